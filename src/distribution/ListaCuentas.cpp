@@ -6,14 +6,15 @@
 void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
 {
     const qsizetype largo = codigo.size() + descripcion.size();
-    if (bloques_.empty() || bloques_.back().capacity() - bloques_.back().size() < largo) {
-        bloques_.emplace_back();
-        bloques_.back().reserve(std::max(LargoBloque, largo));
+    if (quedan_ < largo) {
+        quedan_ = std::max(LargoBloque, largo);
+        bloques_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(quedan_)));
+        libre_ = bloques_.back().get();
     }
-    QString& bloque = bloques_.back();
-    const QChar* inicio = bloque.constData() + bloque.size();
-    bloque.append(codigo);
-    bloque.append(descripcion);
+    char16_t* inicio = libre_;
+    libre_ = std::copy_n(codigo.utf16(), codigo.size(), libre_);
+    libre_ = std::copy_n(descripcion.utf16(), descripcion.size(), libre_);
+    quedan_ -= largo;
     filas_.push_back(Fila{inicio, int(codigo.size()), int(descripcion.size())});
 }
 

@@ -5,14 +5,25 @@
 
 #include <QString>
 #include <QStringView>
+#include <memory>
+#include <utility>
 #include <vector>
 
 class ListaCuentas {
 public:
     // Move-only: the rows point into the blocks, which a copy would share and then detach.
     ListaCuentas() = default;
-    ListaCuentas(ListaCuentas&&) noexcept = default;
-    ListaCuentas& operator=(ListaCuentas&&) noexcept = default;
+    ListaCuentas(ListaCuentas&& otra) noexcept { *this = std::move(otra); }
+    ListaCuentas& operator=(ListaCuentas&& otra) noexcept
+    {
+        bloques_ = std::move(otra.bloques_);
+        filas_ = std::move(otra.filas_);
+        libre_ = std::exchange(otra.libre_, nullptr);
+        quedan_ = std::exchange(otra.quedan_, 0);
+        otra.bloques_.clear();
+        otra.filas_.clear();
+        return *this;
+    }
     ListaCuentas(const ListaCuentas&) = delete;
     ListaCuentas& operator=(const ListaCuentas&) = delete;
 
@@ -30,11 +41,13 @@ public:
 
 private:
     struct Fila {
-        const QChar* codigo; // in a block of bloques_, the description follows it
+        const char16_t* codigo; // in a block of bloques_, the description follows it
         int largoCodigo;
         int largoDescripcion;
     };
     static constexpr qsizetype LargoBloque = 32768; // characters
-    std::vector<QString> bloques_; // each filled up to its capacity, never grown
+    std::vector<std::unique_ptr<char16_t[]>> bloques_; // never grown nor moved
+    char16_t* libre_ = nullptr;                       // the last block's first unused character
+    qsizetype quedan_ = 0;                            // and how many are left after it
     std::vector<Fila> filas_;
 };
