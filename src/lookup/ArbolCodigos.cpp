@@ -39,19 +39,38 @@ void ArbolCodigos::reservar(int nodos)
     }
 }
 
+namespace {
+
+// FNV-1a over the code units, with a final mix so that the low bits the table uses depend on
+// every unit: codes are short and the table is private, so no keyed hash is needed.
+size_t dispersar(QStringView clave)
+{
+    uint64_t h = 1469598103934665603ULL;
+    for (QChar c : clave)
+        h = (h ^ c.unicode()) * 1099511628211ULL;
+    return size_t(h ^ (h >> 29));
+}
+
+} // namespace
+
 ArbolCodigos::Tramo ArbolCodigos::plegar(QStringView texto)
 {
     texto = texto.trimmed();
     Tramo t{uint32_t(plegados_.size()), uint32_t(texto.size())};
-    for (QChar c : texto)
-        plegados_.push_back(c.toCaseFolded().unicode());
+    plegados_.resize(plegados_.size() + size_t(texto.size()));
+    char16_t* d = plegados_.data() + t.desde;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        // ASCII folds to its lower case; the rest through Qt's tables.
+        *d++ = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+    }
     return t;
 }
 
 int ArbolCodigos::hallar(QStringView clave) const
 {
     const size_t mascara = tabla_.size() - 1;
-    for (size_t i = qHash(clave) & mascara;; i = (i + 1) & mascara) {
+    for (size_t i = dispersar(clave) & mascara;; i = (i + 1) & mascara) {
         const int n = tabla_[i];
         if (n < 0 || vista(claves_[size_t(n)].clave) == clave)
             return n;
@@ -61,7 +80,7 @@ int ArbolCodigos::hallar(QStringView clave) const
 void ArbolCodigos::indexar(int nodo)
 {
     const size_t mascara = tabla_.size() - 1;
-    size_t i = qHash(vista(claves_[size_t(nodo)].clave)) & mascara;
+    size_t i = dispersar(vista(claves_[size_t(nodo)].clave)) & mascara;
     while (tabla_[i] >= 0)
         i = (i + 1) & mascara;
     tabla_[i] = nodo;

@@ -20,6 +20,14 @@ using consulta::textoCampo;
 
 namespace {
 
+// The text without blanks around it; most have none, and are then kept as they are.
+QString recortado(QString s)
+{
+    if (!s.isEmpty() && !s.front().isSpace() && !s.back().isSpace())
+        return s;
+    return std::move(s).trimmed();
+}
+
 // "a, b, c" with at most a screenful of codes.
 QString listaCodigos(const QStringList& codigos)
 {
@@ -267,7 +275,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
                                .arg(rs.FieldCount()),
                            QStringLiteral("Lib_FrmCons3Tree"));
          for (; !rs.EOF_(); rs.MoveNext()) {
-             Fila f{textoCampo(rs.Fields(0).Value()).trimmed(), textoCampo(rs.Fields(1).Value()).trimmed(), {}};
+             Fila f{recortado(textoCampo(rs.Fields(0).Value())), recortado(textoCampo(rs.Fields(1).Value())), {}};
              if (como == Armado::Familias) {
                  const QVariant rel = rs.Fields(2).Value();
                  f.relativo = rel.isNull() ? QString() : textoCampo(rel).trimmed();
