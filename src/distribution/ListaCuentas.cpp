@@ -5,17 +5,7 @@
 
 void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
 {
-    const qsizetype largo = codigo.size() + descripcion.size();
-    if (quedan_ < largo) {
-        quedan_ = std::max(LargoBloque, largo);
-        bloques_.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(quedan_)));
-        libre_ = bloques_.back().get();
-    }
-    char16_t* inicio = libre_;
-    libre_ = std::copy_n(codigo.utf16(), codigo.size(), libre_);
-    libre_ = std::copy_n(descripcion.utf16(), descripcion.size(), libre_);
-    quedan_ -= largo;
-    filas_.push_back(Fila{inicio, int(codigo.size()), int(descripcion.size())});
+    filas_.push_back(Fila{textos_.agregar({codigo, descripcion}), int(codigo.size()), int(descripcion.size())});
 }
 
 void ListaCuentas::quitar(qsizetype fila)

@@ -3,27 +3,18 @@
 // large blocks and a small record per account, so loading 100,000 of them allocates next to
 // nothing per account, never moves text already stored, and frees at once.
 
+#include "suite/BloquesTexto.h"
+
 #include <QString>
 #include <QStringView>
-#include <memory>
-#include <utility>
 #include <vector>
 
 class ListaCuentas {
 public:
-    // Move-only: the rows point into the blocks, which a copy would share and then detach.
+    // Move-only: the rows point into the blocks of text.
     ListaCuentas() = default;
-    ListaCuentas(ListaCuentas&& otra) noexcept { *this = std::move(otra); }
-    ListaCuentas& operator=(ListaCuentas&& otra) noexcept
-    {
-        bloques_ = std::move(otra.bloques_);
-        filas_ = std::move(otra.filas_);
-        libre_ = std::exchange(otra.libre_, nullptr);
-        quedan_ = std::exchange(otra.quedan_, 0);
-        otra.bloques_.clear();
-        otra.filas_.clear();
-        return *this;
-    }
+    ListaCuentas(ListaCuentas&&) noexcept = default;
+    ListaCuentas& operator=(ListaCuentas&&) noexcept = default;
     ListaCuentas(const ListaCuentas&) = delete;
     ListaCuentas& operator=(const ListaCuentas&) = delete;
 
@@ -41,13 +32,10 @@ public:
 
 private:
     struct Fila {
-        const char16_t* codigo; // in a block of bloques_, the description follows it
+        const char16_t* codigo; // in textos_, the description follows it
         int largoCodigo;
         int largoDescripcion;
     };
-    static constexpr qsizetype LargoBloque = 32768; // characters
-    std::vector<std::unique_ptr<char16_t[]>> bloques_; // never grown nor moved
-    char16_t* libre_ = nullptr;                       // the last block's first unused character
-    qsizetype quedan_ = 0;                            // and how many are left after it
+    suite::BloquesTexto textos_;
     std::vector<Fila> filas_;
 };
