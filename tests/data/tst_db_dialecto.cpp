@@ -1,8 +1,10 @@
-// ORACLE_Dicc, the cutting of a script into Oracle's steps and SS_TSinonimos as pure text rules.
+// ORACLE_Dicc, the cutting of a script into Oracle's steps, SS_TSinonimos and the spelling of
+// PostgreSQL's folded column names as pure text rules.
 #include "Entorno.h"
 #include "data/DB_Dll.h"
 #include "data/Sesion.h"
 #include "data/ado/servidores/Oracle.h"
+#include "data/ado/servidores/TiposPostgreSQL.h"
 #include "suite/ErrorRT.h"
 
 #include <QTest>
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void oracleFallos();
     void oracleScript_data();
     void oracleScript();
+    void nombresComoSqlServer_data();
+    void nombresComoSqlServer();
     void sinonimos_data();
     void sinonimos();
 };
@@ -136,6 +140,32 @@ void TstDbDialecto::oracleScript()
         }
     }
     QCOMPARE(vistos.join(u'|'), pasos);
+}
+
+void TstDbDialecto::nombresComoSqlServer_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("declarado");
+    QTest::addColumn<QString>("esperado");
+    const QString sql = QStringLiteral("SELECT Codigo, t.Nombre, \"Concepto\", CodigoX, Porcentaje AS Pct FROM T WHERE descripcion = 1");
+    QTest::newRow("como en la lista") << sql << "codigo" << "" << "Codigo";
+    QTest::newRow("tras el punto no") << sql << "nombre" << "NOMBRE" << "NOMBRE";
+    QTest::newRow("entre comillas no") << sql << "concepto" << "" << "concepto";
+    QTest::newRow("parte de otra palabra no") << QStringLiteral("SELECT CodigoX, Codigo_ FROM T") << "codigo" << "" << "codigo";
+    QTest::newRow("su alias") << sql << "pct" << "" << "Pct";
+    QTest::newRow("tras el FROM no") << sql << "descripcion" << "Descripcion" << "Descripcion";
+    QTest::newRow("con mayúsculas, tal cual") << sql << "Codigo" << "" << "Codigo";
+    QTest::newRow("acentos") << QStringLiteral("SELECT Año, AñoX FROM T") << "año" << "" << "Año";
+    QTest::newRow("la segunda vez, entera") << QStringLiteral("SELECT CodigoDos, CODIGO FROM T") << "codigo" << "" << "CODIGO";
+}
+
+void TstDbDialecto::nombresComoSqlServer()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, nombre);
+    QFETCH(QString, declarado);
+    QTEST(ado::postgresql::NombreComoSqlServer(sql, nombre, declarado), "esperado");
 }
 
 void TstDbDialecto::sinonimos_data()

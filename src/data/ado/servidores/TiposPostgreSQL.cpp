@@ -39,6 +39,12 @@ TipoColumna TipoDe(const QString& nombre, unsigned oid, int modificador)
     }
 }
 
+namespace {
+
+bool esDePalabra(QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; }
+
+} // namespace
+
 QString NombreComoSqlServer(const QString& sql, const QString& nombre, const QString& declarado)
 {
     // Unquoted names come back folded to lower case: the spelling of the select list (up to
@@ -47,11 +53,15 @@ QString NombreComoSqlServer(const QString& sql, const QString& nombre, const QSt
         return nombre;
     static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
     const auto f = from.match(sql);
-    const QString lista = f.hasMatch() ? sql.left(f.capturedStart()) : sql;
-    const QRegularExpression escrito(QStringLiteral("(?<![\\w\".])") + QRegularExpression::escape(nombre) + QStringLiteral("(?![\\w\"])"),
-                                     QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = escrito.match(lista); m.hasMatch())
-        return m.captured(0);
+    const QStringView lista = f.hasMatch() ? QStringView(sql).left(f.capturedStart()) : QStringView(sql);
+    // The name written whole: not inside a longer word, a quoted name or after a qualifier's dot.
+    for (qsizetype i = 0; (i = lista.indexOf(nombre, i, Qt::CaseInsensitive)) >= 0; ++i) {
+        const qsizetype fin = i + nombre.size();
+        const bool pegadoAntes = i > 0 && (esDePalabra(lista[i - 1]) || lista[i - 1] == u'"' || lista[i - 1] == u'.');
+        const bool pegadoDespues = fin < lista.size() && (esDePalabra(lista[fin]) || lista[fin] == u'"');
+        if (!pegadoAntes && !pegadoDespues)
+            return lista.mid(i, nombre.size()).toString();
+    }
     if (declarado.compare(nombre, Qt::CaseInsensitive) == 0)
         return declarado;
     return nombre;
