@@ -228,9 +228,14 @@ private:
         if (k.es("CONVERT")
             && (!esTipo(args[0].first, args[0].second) || (args.size() == 3 && !esNumero(args[2].first, args[2].second))))
             return std::nullopt;
+        // An argument's comments become blanks: a -- comment, trimmed of its line end, would
+        // hide what the engine's form writes after the argument.
         auto traducido = [&](size_t n) {
             Tokens x;
             nivel(args[n].first, args[n].second, x);
+            for (Token& t : x)
+                if (t.tipo == Tipo::Comentario)
+                    t = blanco();
             return Unir(x).trimmed();
         };
         if (k.es("CHARINDEX")) {
@@ -276,6 +281,9 @@ private:
                 dentro.chop(1);
             lit = u'\'' + dentro + u'\'';
         }
+        // 'a'N'b' without its N would read as the one literal 'a''b'.
+        if (!out.empty() && out.back().tipo == Tipo::Cadena)
+            out.push_back(blanco());
         out.push_back({Tipo::Cadena, lit});
         if (datos_ && !r_.trasLiteral.isEmpty())
             out.push_back(palabra(r_.trasLiteral));
