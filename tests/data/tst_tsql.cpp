@@ -118,8 +118,9 @@ void TstTsql::textoSinCerrar()
 {
     // Batches the dialect cannot read whole are refused, never half run: a text left open
     // (where compared literals lose their trailing blanks, "<> '" became "<> ''" and deleted
-    // rows), and a BEGIN TRANSACTION followed by words that start no statement (they were
-    // dropped with no error, the batch reported done).
+    // rows), a BEGIN TRANSACTION followed by words that start no statement (they were
+    // dropped with no error, the batch reported done), and a COMMIT naming its transaction
+    // with a literal, which SQL Server refuses (it committed).
     soltarCompartida();
     EmpresaPrueba empresa;
     auto cn = empresa.conectar();
@@ -130,6 +131,7 @@ void TstTsql::textoSinCerrar()
         {QStringLiteral("DELETE TA_CCOSTO WHERE DESCRIPCION <> '"), QStringLiteral("Falta cerrar el texto entre comillas simples")},
         {QStringLiteral("DELETE TA_CCOSTO WHERE DESCRIPCION <> 'x  "), QStringLiteral("Falta cerrar el texto entre comillas simples")},
         {QStringLiteral("BEGIN TRANSACTION\nDJLETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION"), QString()},
+        {QStringLiteral("BEGIN TRANSACTION\nDELETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION 'x'"), QString()},
     };
     for (const auto& [sql, mensaje] : casos) {
         try {

@@ -187,6 +187,10 @@ private:
             j = Siguiente(t_, j + 1);
         if (j >= b || !t_[j].es("TOP"))
             return std::nullopt;
+        // A second TOP at this level is left as written for the engine to refuse: one LIMIT
+        // would replace the other and drop what it held.
+        if (limite)
+            return std::nullopt;
         for (size_t x = i; x < j; ++x)
             out.push_back(t_[x]);
         size_t n = Siguiente(t_, j + 1);
@@ -556,10 +560,13 @@ std::optional<SentenciaTraducida> traducir(const Tokens& t, const Reglas& r)
     const bool segundoTran = p1 < t.size() && (t[p1].es("TRAN") || t[p1].es("TRANSACTION") || t[p1].es("WORK"));
     const bool solo = p1 >= t.size();
 
-    // BEGIN, COMMIT, ROLLBACK [TRAN[SACTION] [name]]: with anything more it is no transaction
-    // statement and goes to the engine as written, which refuses it; what follows is never dropped.
+    // BEGIN, COMMIT, ROLLBACK [TRAN[SACTION] [name]]: with anything more (or a literal for the
+    // name) it is no transaction statement and goes to the engine as written, which refuses it;
+    // what follows is never dropped.
     const size_t p2 = p1 < t.size() ? Siguiente(t, p1 + 1) : t.size();
-    const bool mas = p2 < t.size() && Siguiente(t, p2 + 1) < t.size();
+    const bool mas = p2 < t.size()
+                     && (Siguiente(t, p2 + 1) < t.size()
+                         || (t[p2].tipo != Tipo::Palabra && t[p2].tipo != Tipo::Corchetes && t[p2].tipo != Tipo::Comillas));
     if (primero.es("BEGIN") && segundoTran && !mas)
         return SentenciaTraducida{Accion::Iniciar, {}};
     if (primero.es("EXEC") || primero.es("EXECUTE"))
