@@ -118,9 +118,8 @@ void TstTsql::textoSinCerrar()
 {
     // Batches the dialect cannot read whole are refused, never half run: a text left open
     // (where compared literals lose their trailing blanks, "<> '" became "<> ''" and deleted
-    // rows), a BEGIN TRANSACTION followed by words that start no statement (they were
-    // dropped with no error, the batch reported done), and a COMMIT naming its transaction
-    // with a literal, which SQL Server refuses (it committed).
+    // rows), and a BEGIN TRANSACTION followed by words that start no statement (they were
+    // dropped with no error, the batch reported done).
     soltarCompartida();
     EmpresaPrueba empresa;
     auto cn = empresa.conectar();
@@ -131,7 +130,6 @@ void TstTsql::textoSinCerrar()
         {QStringLiteral("DELETE TA_CCOSTO WHERE DESCRIPCION <> '"), QStringLiteral("Falta cerrar el texto entre comillas simples")},
         {QStringLiteral("DELETE TA_CCOSTO WHERE DESCRIPCION <> 'x  "), QStringLiteral("Falta cerrar el texto entre comillas simples")},
         {QStringLiteral("BEGIN TRANSACTION\nDJLETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION"), QString()},
-        {QStringLiteral("BEGIN TRANSACTION\nDELETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION 'x'"), QString()},
     };
     for (const auto& [sql, mensaje] : casos) {
         try {
@@ -141,6 +139,16 @@ void TstTsql::textoSinCerrar()
             QVERIFY2(e.error().Description.contains(mensaje), qPrintable(e.error().Description));
         }
     }
+    QCOMPARE(EmpresaPrueba::valor(*cn, cuenta).toInt(), antes);
+    // A COMMIT naming its transaction with a literal, which SQL Server refuses, is no COMMIT
+    // (the literal was dropped and the deletion committed): the batch fails with its
+    // transaction open, as after any failed statement, and rolled back it changed nothing.
+    try {
+        cn->Execute(QStringLiteral("BEGIN TRANSACTION\nDELETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION 'x'"));
+        QFAIL("sin error");
+    } catch (const suite::ErrorEjecucion&) {
+    }
+    cn->Execute(QStringLiteral("ROLLBACK TRANSACTION"));
     QCOMPARE(EmpresaPrueba::valor(*cn, cuenta).toInt(), antes);
 }
 
