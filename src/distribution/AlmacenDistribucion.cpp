@@ -30,25 +30,28 @@ void leerCabecera(ado::Recordset& lineas, TablaDistribucion& t)
     t.pideConfirmacion = !pide.trimmed().isEmpty() && suite::ValorNumerico(pide) != suite::Moneda();
 }
 
-LineaDistribucion leerLinea(ado::Recordset& lineas)
-{
-    LineaDistribucion l;
-    l.centro = suite::TextoVariant(lineas.Fields(QStringLiteral("CCosto")).Value());
-    l.porcentaje = FmtPorcentaje(suite::ValorNumerico(suite::TextoVariant(lineas.Fields(QStringLiteral("Porcentaje")).Value())));
-    return l;
-}
+// The columns of a table's rows read for each line, looked up by name once for all of them.
+struct ColumnasLinea {
+    explicit ColumnasLinea(ado::Recordset& rs)
+        : nombre(rs.Fields(QStringLiteral("NOMBRE"))), concepto(rs.Fields(QStringLiteral("CONCEPTO"))),
+          pide(rs.Fields(QStringLiteral("PIDECONFIRMACION"))), centro(rs.Fields(QStringLiteral("CCOSTO"))),
+          porcentaje(rs.Fields(QStringLiteral("PORCENTAJE")))
+    {
+    }
+    QString texto(const ado::Field& f) const { return suite::TextoVariant(suite::SinNulo(f.Value())); }
+    suite::Moneda valorPorcentaje() const { return suite::ValorNumerico(texto(porcentaje)); }
+
+    ado::Field nombre, concepto, pide, centro, porcentaje;
+};
 
 // The checksum of a table's rows, fed row by row in ID order: every column a save writes,
 // the percentage as its exact currency units.
 class SumaDeLineas {
 public:
-    void agregar(ado::Recordset& rs)
+    void agregar(const ColumnasLinea& c, suite::Moneda porcentaje)
     {
-        const auto texto = [&](const char* campo) {
-            return suite::TextoVariant(suite::SinNulo(rs.Fields(QString::fromLatin1(campo)).Value()));
-        };
-        const QString fila = texto("NOMBRE") + u'\x1f' + texto("CONCEPTO") + u'\x1f' + texto("PIDECONFIRMACION").trimmed() + u'\x1f'
-            + texto("CCOSTO") + u'\x1f' + QString::number(suite::ValorNumerico(texto("PORCENTAJE")).unidades()) + u'\x1e';
+        const QString fila = c.texto(c.nombre) + u'\x1f' + c.texto(c.concepto) + u'\x1f' + c.texto(c.pide).trimmed() + u'\x1f'
+            + c.texto(c.centro) + u'\x1f' + QString::number(porcentaje.unidades()) + u'\x1e';
         suma_.addData(fila.toUtf8());
         alguna_ = true;
     }
@@ -227,10 +230,14 @@ TablaDistribucion AlmacenDistribucion::Cargar(const QString& codigo)
              leerCabecera(lineas, t);
      })
      ([&] {
+         if (lineas.State() != ado::adStateOpen || lineas.EOF_())
+             return;
          SumaDeLineas suma;
-         for (; lineas.State() == ado::adStateOpen && !lineas.EOF_(); lineas.MoveNext()) {
-             t.lineas.push_back(leerLinea(lineas));
-             suma.agregar(lineas);
+         const ColumnasLinea c(lineas);
+         for (; !lineas.EOF_(); lineas.MoveNext()) {
+             const suite::Moneda porcentaje = c.valorPorcentaje();
+             t.lineas.push_back(LineaDistribucion{c.texto(c.centro), QString(), FmtPorcentaje(porcentaje)});
+             suma.agregar(c, porcentaje);
          }
          t.huella = suma.resultado();
      })
@@ -247,10 +254,12 @@ TablaDistribucion AlmacenDistribucion::Cargar(const QString& codigo)
          ado::Field descripcion = cuentas.Fields(QStringLiteral("DESCRIPCION"));
          // The values are viewed, not copied: the cursor then reuses their storage row after row.
          QString apoyo1, apoyo2;
+         const QString leyenda = QStringLiteral("Cargando Cuentas");
+         suite::Progreso& progreso = suite::Progreso::instancia();
          for (; !cuentas.EOF_(); cuentas.MoveNext()) {
              suite::AtenderEventos();
              const QStringView cuenta = suite::VistaTexto(codigoCuenta.Value(), apoyo1);
-             suite::ProgresoPaso(false, QStringLiteral("Cargando Cuentas"), cuenta);
+             progreso.paso(false, leyenda, cuenta);
              t.cuentas.agregar(cuenta, suite::VistaTexto(descripcion.Value(), apoyo2));
          }
          suite::ProgresoFin();
@@ -270,8 +279,11 @@ std::optional<QByteArray> AlmacenDistribucion::leerHuella(const QString& sentenc
     if (lineas.State() != ado::adStateOpen)
         return std::nullopt;
     SumaDeLineas suma;
-    for (; !lineas.EOF_(); lineas.MoveNext())
-        suma.agregar(lineas);
+    if (!lineas.EOF_()) {
+        const ColumnasLinea c(lineas);
+        for (; !lineas.EOF_(); lineas.MoveNext())
+            suma.agregar(c, c.valorPorcentaje());
+    }
     db_.CierraRecordset(&lineas);
     return suma.resultado();
 }

@@ -5,16 +5,7 @@
 
 void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
 {
-    const qsizetype largo = codigo.size() + descripcion.size();
-    if (bloques_.empty() || bloques_.back().capacity() - bloques_.back().size() < largo) {
-        bloques_.emplace_back();
-        bloques_.back().reserve(std::max(LargoBloque, largo));
-    }
-    QString& bloque = bloques_.back();
-    const QChar* inicio = bloque.constData() + bloque.size();
-    bloque.append(codigo);
-    bloque.append(descripcion);
-    filas_.push_back(Fila{inicio, int(codigo.size()), int(descripcion.size())});
+    filas_.push_back(Fila{textos_.agregar({codigo, descripcion}), int(codigo.size()), int(descripcion.size())});
 }
 
 void ListaCuentas::quitar(qsizetype fila)

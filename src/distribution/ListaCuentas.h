@@ -3,13 +3,15 @@
 // large blocks and a small record per account, so loading 100,000 of them allocates next to
 // nothing per account, never moves text already stored, and frees at once.
 
+#include "suite/BloquesTexto.h"
+
 #include <QString>
 #include <QStringView>
 #include <vector>
 
 class ListaCuentas {
 public:
-    // Move-only: the rows point into the blocks, which a copy would share and then detach.
+    // Move-only: the rows point into the blocks of text.
     ListaCuentas() = default;
     ListaCuentas(ListaCuentas&&) noexcept = default;
     ListaCuentas& operator=(ListaCuentas&&) noexcept = default;
@@ -30,11 +32,10 @@ public:
 
 private:
     struct Fila {
-        const QChar* codigo; // in a block of bloques_, the description follows it
+        const char16_t* codigo; // in textos_, the description follows it
         int largoCodigo;
         int largoDescripcion;
     };
-    static constexpr qsizetype LargoBloque = 32768; // characters
-    std::vector<QString> bloques_; // each filled up to its capacity, never grown
+    suite::BloquesTexto textos_;
     std::vector<Fila> filas_;
 };

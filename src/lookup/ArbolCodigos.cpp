@@ -18,17 +18,20 @@ void ArbolCodigos::vaciar()
     nodos_.clear();
     claves_.clear();
     plegados_.clear();
+    originales_.clear();
     tabla_.assign(64, -1);
     nodos_.emplace_back();
     claves_.emplace_back();
     indexar(0); // the empty code is the root's
 }
 
-void ArbolCodigos::reservar(int nodos)
+void ArbolCodigos::reservar(int nodos, qsizetype caracteres)
 {
     nodos_.reserve(size_t(nodos) + 1);
     claves_.reserve(size_t(nodos) + 1);
-    plegados_.reserve(size_t(nodos) * 24);
+    // The folded texts are as long, with a few more for codes that hold a "-".
+    plegados_.reserve(plegados_.size() + size_t(caracteres) + size_t(caracteres) / 8);
+    originales_.reserve(originales_.size() + size_t(caracteres));
     size_t capacidad = tabla_.size();
     while (capacidad < 2 * (size_t(nodos) + 1))
         capacidad *= 2;
@@ -39,19 +42,38 @@ void ArbolCodigos::reservar(int nodos)
     }
 }
 
+namespace {
+
+// FNV-1a over the code units, with a final mix so that the low bits the table uses depend on
+// every unit: codes are short and the table is private, so no keyed hash is needed.
+size_t dispersar(QStringView clave)
+{
+    uint64_t h = 1469598103934665603ULL;
+    for (QChar c : clave)
+        h = (h ^ c.unicode()) * 1099511628211ULL;
+    return size_t(h ^ (h >> 29));
+}
+
+} // namespace
+
 ArbolCodigos::Tramo ArbolCodigos::plegar(QStringView texto)
 {
     texto = texto.trimmed();
     Tramo t{uint32_t(plegados_.size()), uint32_t(texto.size())};
-    for (QChar c : texto)
-        plegados_.push_back(c.toCaseFolded().unicode());
+    plegados_.resize(plegados_.size() + size_t(texto.size()));
+    char16_t* d = plegados_.data() + t.desde;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        // ASCII folds to its lower case; the rest through Qt's tables.
+        *d++ = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
+    }
     return t;
 }
 
 int ArbolCodigos::hallar(QStringView clave) const
 {
     const size_t mascara = tabla_.size() - 1;
-    for (size_t i = qHash(clave) & mascara;; i = (i + 1) & mascara) {
+    for (size_t i = dispersar(clave) & mascara;; i = (i + 1) & mascara) {
         const int n = tabla_[i];
         if (n < 0 || vista(claves_[size_t(n)].clave) == clave)
             return n;
@@ -61,18 +83,23 @@ int ArbolCodigos::hallar(QStringView clave) const
 void ArbolCodigos::indexar(int nodo)
 {
     const size_t mascara = tabla_.size() - 1;
-    size_t i = qHash(vista(claves_[size_t(nodo)].clave)) & mascara;
+    size_t i = dispersar(vista(claves_[size_t(nodo)].clave)) & mascara;
     while (tabla_[i] >= 0)
         i = (i + 1) & mascara;
     tabla_[i] = nodo;
 }
 
-void ArbolCodigos::agregar(const QString& codigo, const QString& descripcion, int padre, Tramo clave)
+ArbolCodigos::Tramo ArbolCodigos::guardar(QStringView texto)
+{
+    const Tramo t{uint32_t(originales_.size()), uint32_t(texto.size())};
+    originales_.insert(originales_.end(), texto.utf16(), texto.utf16() + texto.size());
+    return t;
+}
+
+void ArbolCodigos::agregar(QStringView codigo, QStringView descripcion, int padre, Tramo clave)
 {
     const int i = int(nodos_.size());
     Nodo n;
-    n.codigo = codigo;
-    n.descripcion = descripcion;
     n.padre = padre;
     Nodo& p = nodos_[size_t(padre)];
     n.fila = int(p.hijos.size());
@@ -80,15 +107,18 @@ void ArbolCodigos::agregar(const QString& codigo, const QString& descripcion, in
     p.hijos.push_back(i);
 
     // The text "code - description" split at its first "-".
-    Claves k{clave, clave, {}};
+    Claves k{clave, clave, {}, guardar(codigo), guardar(descripcion)};
     const qsizetype guion = codigo.indexOf(u'-');
     if (guion < 0) {
         if (codigo.size() != qsizetype(clave.largo)) // blanks around the code
             k.codigo = plegar(codigo);
         k.descripcion = plegar(descripcion);
     } else {
-        k.codigo = plegar(QStringView(codigo).left(guion));
-        k.descripcion = plegar(codigo.mid(guion + 1) + QStringLiteral(" - ") + descripcion);
+        k.codigo = plegar(codigo.left(guion));
+        QString resto = codigo.mid(guion + 1).toString();
+        resto += QStringLiteral(" - ");
+        resto += descripcion;
+        k.descripcion = plegar(resto);
     }
     nodos_.push_back(std::move(n));
     claves_.push_back(k);
@@ -101,7 +131,7 @@ void ArbolCodigos::agregar(const QString& codigo, const QString& descripcion, in
     indexar(i);
 }
 
-ArbolCodigos::Alta ArbolCodigos::agregarPorPrefijo(const QString& codigo, const QString& descripcion)
+ArbolCodigos::Alta ArbolCodigos::agregarPorPrefijo(QStringView codigo, QStringView descripcion)
 {
     const Tramo clave = plegar(codigo);
     const QStringView k = vista(clave);
@@ -122,7 +152,7 @@ ArbolCodigos::Alta ArbolCodigos::agregarPorPrefijo(const QString& codigo, const 
     return Alta::Agregado;
 }
 
-ArbolCodigos::Alta ArbolCodigos::agregarBajo(const QString& codigo, const QString& descripcion, const QString& padre)
+ArbolCodigos::Alta ArbolCodigos::agregarBajo(QStringView codigo, QStringView descripcion, QStringView padre)
 {
     const int p = buscarCodigo(padre);
     const Tramo clave = plegar(codigo);
@@ -138,9 +168,9 @@ ArbolCodigos::Alta ArbolCodigos::agregarBajo(const QString& codigo, const QStrin
     return Alta::Agregado;
 }
 
-int ArbolCodigos::buscarCodigo(const QString& codigo) const
+int ArbolCodigos::buscarCodigo(QStringView codigo) const
 {
-    QString k = codigo.trimmed().toCaseFolded();
+    QString k = codigo.trimmed().toString().toCaseFolded();
     return hallar(k);
 }
 
@@ -148,8 +178,11 @@ QString ArbolCodigos::texto(int i) const
 {
     if (i == 0)
         return QStringLiteral("Consulta...");
-    const Nodo& n = nodos_[size_t(i)];
-    return n.codigo + QStringLiteral(" - ") + n.descripcion;
+    const Claves& k = claves_[size_t(i)];
+    QString t = original(k.textoCodigo).toString();
+    t += QStringLiteral(" - ");
+    t += original(k.textoDescripcion);
+    return t;
 }
 
 int ArbolCodigos::buscar(const QString& texto) const

@@ -3,6 +3,7 @@
 // added, each hanging under the node of its parent code. Codes are found through a hash of
 // their keys (letter case ignored), so a chart of any size builds in one pass; the texts the
 // search compares are kept case-folded side by side, so a search reads them in one sweep.
+// Codes and descriptions are kept one after another in one block of text, not a string each.
 
 #include <QString>
 #include <QStringView>
@@ -12,8 +13,6 @@
 class ArbolCodigos {
 public:
     struct Nodo {
-        QString codigo;      // the key without its leading "A"; empty for the root
-        QString descripcion;
         int padre = -1;
         int fila = 0;        // position among its parent's children
         int nivel = 0;       // 0 for the root
@@ -30,13 +29,14 @@ public:
 
     // Only the root remains.
     void vaciar();
-    // Room for this many nodes, to build without growing.
-    void reservar(int nodos);
+    // Room for this many nodes, with so many characters of codes and descriptions in all, to
+    // build without growing.
+    void reservar(int nodos, qsizetype caracteres);
 
     // Under the node whose code is the longest prefix of this one (the root when none).
-    Alta agregarPorPrefijo(const QString& codigo, const QString& descripcion);
+    Alta agregarPorPrefijo(QStringView codigo, QStringView descripcion);
     // Under the node with code `padre`; an empty one hangs it under the root.
-    Alta agregarBajo(const QString& codigo, const QString& descripcion, const QString& padre);
+    Alta agregarBajo(QStringView codigo, QStringView descripcion, QStringView padre);
 
     // The first node, in the order added, whose code or description starts with `texto`
     // (letter case ignored; code and description are the node's text split at its first
@@ -49,10 +49,13 @@ public:
 
     int cantidad() const { return int(nodos_.size()); }
     const Nodo& nodo(int i) const { return nodos_[size_t(i)]; }
+    // The node's code as given (without its leading "A"); empty for the root.
+    QString codigo(int i) const { return original(claves_[size_t(i)].textoCodigo).toString(); }
+    QString descripcion(int i) const { return original(claves_[size_t(i)].textoDescripcion).toString(); }
     // Code & " - " & description; "Consulta..." for the root.
     QString texto(int i) const;
     // The node with this code (letter case ignored); -1 when none.
-    int buscarCodigo(const QString& codigo) const;
+    int buscarCodigo(QStringView codigo) const;
 
 private:
     struct Tramo {
@@ -63,15 +66,20 @@ private:
         Tramo clave;   // the folded code: the hash's key
         Tramo codigo;  // what the search compares
         Tramo descripcion;
+        Tramo textoCodigo; // the texts as given, in originales_
+        Tramo textoDescripcion;
     };
     Tramo plegar(QStringView texto);
     QStringView vista(Tramo t) const { return QStringView(plegados_.data() + t.desde, qsizetype(t.largo)); }
+    QStringView original(Tramo t) const { return QStringView(originales_.data() + t.desde, qsizetype(t.largo)); }
+    Tramo guardar(QStringView texto);
     int hallar(QStringView clave) const;
     void indexar(int nodo);
-    void agregar(const QString& codigo, const QString& descripcion, int padre, Tramo clave);
+    void agregar(QStringView codigo, QStringView descripcion, int padre, Tramo clave);
 
     std::vector<Nodo> nodos_;
     std::vector<Claves> claves_;    // per node
     std::vector<char16_t> plegados_; // folded texts of every node, one after another
+    std::vector<char16_t> originales_; // codes and descriptions as given
     std::vector<int> tabla_;         // open addressing: node per slot, -1 empty
 };

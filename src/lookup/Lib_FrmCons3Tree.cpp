@@ -2,6 +2,7 @@
 
 #include "data/DB_Dll.h"
 #include "startup/CNStuffContable.h"
+#include "suite/BloquesTexto.h"
 #include "suite/SuiteUtil.h"
 
 #include <QHBoxLayout>
@@ -240,10 +241,15 @@ void Lib_FrmCons3Tree::ArmarTreeVAutomatico() { armar(Armado::PorPrefijo); }
 
 void Lib_FrmCons3Tree::armar(Armado como)
 {
+    // The rows read: per row where its code, description and family above lie, one after
+    // another, and their lengths.
     struct Fila {
-        QString codigo, descripcion, relativo;
+        const char16_t* texto;
+        uint32_t codigo, descripcion, relativo;
     };
+    suite::BloquesTexto textos;
     std::vector<Fila> filas;
+    qsizetype caracteres = 0;
     ado::Recordset rs;
     if (como == Armado::Familias)
         Sql = SentenciaFamilias();
@@ -266,13 +272,17 @@ void Lib_FrmCons3Tree::armar(Armado como)
                                .arg(como == Armado::Familias ? QStringLiteral(", familia superior") : QString())
                                .arg(rs.FieldCount()),
                            QStringLiteral("Lib_FrmCons3Tree"));
+         // The values are viewed, not copied: the cursor then reuses their storage row after row.
+         const ado::Field codigo = rs.Fields(0), descripcion = rs.Fields(1);
+         const ado::Field relativo = rs.Fields(columnas - 1); // the family above, read for families only
+         QString apoyo[3];
          for (; !rs.EOF_(); rs.MoveNext()) {
-             Fila f{textoCampo(rs.Fields(0).Value()).trimmed(), textoCampo(rs.Fields(1).Value()).trimmed(), {}};
-             if (como == Armado::Familias) {
-                 const QVariant rel = rs.Fields(2).Value();
-                 f.relativo = rel.isNull() ? QString() : textoCampo(rel).trimmed();
-             }
-             filas.push_back(std::move(f));
+             const QStringView c = suite::VistaTexto(codigo.Value(), apoyo[0]).trimmed();
+             const QStringView d = suite::VistaTexto(descripcion.Value(), apoyo[1]).trimmed();
+             const QStringView familia = como == Armado::Familias && !relativo.Value().isNull()
+                 ? suite::VistaTexto(relativo.Value(), apoyo[2]).trimmed() : QStringView();
+             filas.push_back(Fila{textos.agregar({c, d, familia}), uint32_t(c.size()), uint32_t(d.size()), uint32_t(familia.size())});
+             caracteres += c.size() + d.size();
          }
      })
      ([&] { gDB.CierraRecordset(&rs); });
@@ -283,14 +293,17 @@ void Lib_FrmCons3Tree::armar(Armado como)
     QStringList repetidos, sinPadre;
     modelo_->comenzar();
     ArbolCodigos& arbol = modelo_->arbol();
-    arbol.reservar(int(filas.size()));
+    arbol.reservar(int(filas.size()), caracteres);
     for (const Fila& f : filas) {
-        const ArbolCodigos::Alta a = como == Armado::Familias ? arbol.agregarBajo(f.codigo, f.descripcion, f.relativo)
-                                                              : arbol.agregarPorPrefijo(f.codigo, f.descripcion);
+        const QStringView codigo(f.texto, qsizetype(f.codigo));
+        const QStringView descripcion(f.texto + f.codigo, qsizetype(f.descripcion));
+        const QStringView relativo(f.texto + f.codigo + f.descripcion, qsizetype(f.relativo));
+        const ArbolCodigos::Alta a = como == Armado::Familias ? arbol.agregarBajo(codigo, descripcion, relativo)
+                                                              : arbol.agregarPorPrefijo(codigo, descripcion);
         if (a == ArbolCodigos::Alta::Repetido)
-            repetidos << f.codigo;
+            repetidos << codigo.toString();
         else if (a == ArbolCodigos::Alta::SinPadre)
-            sinPadre << f.codigo;
+            sinPadre << codigo.toString();
     }
     modelo_->terminar();
     const QModelIndex raiz = modelo_->indiceDe(0);
@@ -399,7 +412,7 @@ void Lib_FrmCons3Tree::Aceptar()
         for (int i = 1; i < arbol.cantidad() && !r.abandonada(); ++i) {
             if (!arbol.nodo(i).marcado)
                 continue;
-            const QString codigo = arbol.nodo(i).codigo;
+            const QString codigo = arbol.codigo(i);
             r([&] {
                 if (campo == QLatin1String("IDFAMILIA") || campo == QLatin1String("CODIGO"))
                     Valores->append(codigo.trimmed());
@@ -412,7 +425,7 @@ void Lib_FrmCons3Tree::Aceptar()
         // The highlighted node; with none, nothing is chosen.
         const QModelIndexList elegidos = TreeV->selectionModel()->selectedIndexes();
         const int nodo = elegidos.isEmpty() ? -1 : ModeloArbol::nodoDe(elegidos.front());
-        const QString codigo = nodo < 0 ? QString() : arbol.nodo(nodo).codigo;
+        const QString codigo = nodo < 0 ? QString() : arbol.codigo(nodo);
         r([&] {
             if (nodo < 0) {
                 ValorDevuelto = QString();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 
 namespace suite {
 
@@ -76,8 +77,10 @@ void Progreso::paso(bool refrescar, const QString& leyenda, QStringView elemento
     if (leyenda.constData() != leyenda_.constData() || leyenda.size() != leyenda_.size())
         leyenda_ = leyenda; // a caption repeated step after step is kept, not assigned again
     // Copied into the storage it already has: a step allocates nothing in long loops.
-    elemento_.resize(elemento.size());
-    std::copy(elemento.begin(), elemento.end(), elemento_.data());
+    if (elemento_.size() != elemento.size())
+        elemento_.resize(elemento.size());
+    if (!elemento.isEmpty())
+        std::memcpy(reinterpret_cast<char16_t*>(elemento_.data()), elemento.utf16(), size_t(elemento.size()) * sizeof(char16_t));
     // The clock is looked at every few steps: a step costs next to nothing in long loops.
     if (ventana_ && (refrescar || !desdePintado_.isValid() || (pasos_ % 16 == 0 && desdePintado_.elapsed() >= IntervaloPintadoMs)))
         pintar();

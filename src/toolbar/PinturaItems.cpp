@@ -115,7 +115,10 @@ void UtilVela::StyleItem(int i)
         color = ShadeColor(normalBackColor_, -6);
 
     s.caja->fondo = color;
-    s.barra->setStyleSheet(QStringLiteral("background-color: %1;").arg(ColorQt(activeBarColor_).name()));
+    // A style sheet or font set again, even unchanged, makes Qt polish the widget anew.
+    const QString hojaBarra = QStringLiteral("background-color: %1;").arg(ColorQt(activeBarColor_).name());
+    if (s.barra->styleSheet() != hojaBarra)
+        s.barra->setStyleSheet(hojaBarra);
     s.barra->hide();
     for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.texto), static_cast<QWidget*>(s.badgeLbl),
                        static_cast<QWidget*>(s.icono)})
@@ -130,7 +133,8 @@ void UtilVela::StyleItem(int i)
     f.setPointSizeF(hasIcon ? baseCaptionSize_ : baseCaptionSize_ + 2);
     f.setBold(false);
     f.setItalic(false);
-    s.texto->setFont(f);
+    if (f != s.texto->font())
+        s.texto->setFont(f);
     s.texto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     s.texto->setAutoFillBackground(true);
     QPalette pt = s.texto->palette();
@@ -142,7 +146,8 @@ void UtilVela::StyleItem(int i)
     const QColor fondoBadge = s.attention && s.badge >= 1 ? ColorQt(s.attentionColor) : ColorQt(RGB(0, 120, 215));
     QFont fb(QStringLiteral("MS Sans Serif"));
     fb.setPointSizeF(8.25);
-    s.badgeLbl->setFont(fb);
+    if (fb != s.badgeLbl->font())
+        s.badgeLbl->setFont(fb);
     s.badgeLbl->setAutoFillBackground(true);
     QPalette pb = s.badgeLbl->palette();
     pb.setColor(QPalette::Window, fondoBadge);

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void tiposYTamanios();
     void valores();
     void recorrido();
+    void textosDeTodoLargo();
     void filasPorBloque_data();
     void filasPorBloque();
     void cursorAMedioLeer_data();
@@ -554,6 +555,39 @@ void TstAdo::recorrido()
     rs.MoveNext();
     QCOMPARE(guardado.toString(), QStringLiteral("2"));
     QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("21"));
+}
+
+// Texts of every length around the fast paths' word sizes, ASCII and with an accent at the
+// start, the middle and the end, read row after row into the same values (shorter, longer,
+// ASCII after not).
+void TstAdo::textosDeTodoLargo()
+{
+    EmpresaPrueba empresa;
+    auto cn = empresa.conectar();
+    QStringList esperados;
+    for (int n : {0, 1, 3, 7, 8, 9, 15, 16, 17, 24, 33, 2, 40}) {
+        QString t;
+        for (int k = 0; k < n; ++k)
+            t += QChar(u'a' + k % 26);
+        esperados << t;
+        if (n == 0)
+            continue;
+        for (int lugar : {0, n / 2, n - 1}) {
+            QString conAcento = t;
+            conAcento[lugar] = u'ñ';
+            esperados << conAcento << t;
+        }
+    }
+    QStringList partes;
+    for (int i = 0; i < esperados.size(); ++i)
+        partes << QStringLiteral("SELECT %1 AS N, '%2' AS T").arg(i).arg(esperados[i]);
+    Recordset rs;
+    rs.Open(partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY N"), cn.get(), adOpenForwardOnly, adLockReadOnly);
+    QStringList leidos;
+    // Copied out, not shared: the value's own storage is then reused by the next row.
+    for (; !rs.EOF_(); rs.MoveNext())
+        leidos << QString::fromUtf8(rs.Fields(1).Value().toString().toUtf8());
+    QCOMPARE(leidos, esperados);
 }
 
 namespace {

@@ -52,7 +52,7 @@ QString describir(const ArbolCodigos& a, int nodo = 0)
     QStringList partes;
     for (int h : a.nodo(nodo).hijos) {
         const QString hijos = describir(a, h);
-        partes << a.nodo(h).codigo + (hijos.isEmpty() ? QString() : u'[' + hijos + u']');
+        partes << a.codigo(h) + (hijos.isEmpty() ? QString() : u'[' + hijos + u']');
     }
     return partes.join(u' ');
 }
@@ -130,7 +130,7 @@ void TstArbol::prefijos()
         const ArbolCodigos& a = d.modelo()->arbol();
         QCOMPARE(a.texto(0), QStringLiteral("Consulta..."));
         QVERIFY(d.TreeV->isExpanded(d.modelo()->indiceDe(0)));
-        QCOMPARE(a.texto(1), a.nodo(1).codigo + QStringLiteral(" - Centro ") + a.nodo(1).codigo);
+        QCOMPARE(a.texto(1), a.codigo(1) + QStringLiteral(" - Centro ") + a.codigo(1));
         arbol = describir(a);
     });
     QTEST(arbol, "arbol");
@@ -285,7 +285,7 @@ void TstArbol::busqueda()
         a.agregarPorPrefijo(f.section(u':', 0, 0), f.section(u':', 1));
     }
     const int n = a.buscar(texto);
-    QTEST(n < 0 ? QStringLiteral("-") : a.nodo(n).codigo, "encontrado");
+    QTEST(n < 0 ? QStringLiteral("-") : a.codigo(n), "encontrado");
 }
 
 void TstArbol::filtroF5_data()
@@ -359,7 +359,7 @@ void TstArbol::marcasEnCascada()
             QStringList l;
             for (int i = 1; i < a.cantidad(); ++i)
                 if (d.modelo()->data(d.modelo()->indiceDe(i), Qt::CheckStateRole).toInt() == Qt::Checked)
-                    l << a.nodo(i).codigo;
+                    l << a.codigo(i);
             return l.join(u' ');
         };
         QCOMPARE(marcados(), QString());

@@ -8,6 +8,11 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ado {
 
@@ -25,25 +30,61 @@ QString TextoParametro(const QVariant& v)
     }
 }
 
+namespace {
+
+// Whether every byte is below 0x80. Short texts are read in two overlapping words.
+bool esAscii(const char* texto, qsizetype largo)
+{
+    if (largo >= 8) {
+        std::uint64_t alto = 0, palabra;
+        qsizetype k = 0;
+        for (; k + 8 <= largo; k += 8) {
+            std::memcpy(&palabra, texto + k, 8);
+            alto |= palabra;
+        }
+        std::memcpy(&palabra, texto + largo - 8, 8);
+        return ((alto | palabra) & 0x8080808080808080ULL) == 0;
+    }
+    unsigned char alto = 0;
+    for (qsizetype k = 0; k < largo; ++k)
+        alto |= static_cast<unsigned char>(texto[k]);
+    return (alto & 0x80) == 0;
+}
+
+// Widens ASCII bytes to UTF-16 code units, eight at a time where the processor can; the last
+// eight overlap the ones before them.
+void ensancharAscii(const char* texto, qsizetype largo, char16_t* destino)
+{
+#if defined(__SSE2__)
+    if (largo >= 8) {
+        const __m128i cero = _mm_setzero_si128();
+        auto ocho = [&](qsizetype k) {
+            const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texto + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + k), _mm_unpacklo_epi8(bytes, cero));
+        };
+        for (qsizetype k = 0; k + 8 <= largo; k += 8)
+            ocho(k);
+        ocho(largo - 8);
+        return;
+    }
+#endif
+    for (qsizetype k = 0; k < largo; ++k)
+        destino[k] = char16_t(static_cast<unsigned char>(texto[k]));
+}
+
+} // namespace
+
 bool LeerTextoAscii(const char* texto, qsizetype largo, QVariant& destino)
 {
     if (destino.typeId() != QMetaType::QString || !destino.isDetached())
         return false;
     // A QString is held inside the variant itself: written in place once neither is shared.
     auto* s = static_cast<QString*>(const_cast<void*>(destino.constData()));
-    if (!s->isDetached())
-        return false;
-    // Both loops are plain enough for the compiler to run them several bytes at a time.
-    unsigned char alto = 0;
-    for (qsizetype k = 0; k < largo; ++k)
-        alto |= static_cast<unsigned char>(texto[k]);
-    if (alto & 0x80)
+    if (!s->isDetached() || !esAscii(texto, largo))
         return false;
     if (s->size() != largo)
         s->resize(largo);
-    char16_t* d = reinterpret_cast<char16_t*>(s->data());
-    for (qsizetype k = 0; k < largo; ++k)
-        d[k] = char16_t(static_cast<unsigned char>(texto[k]));
+    ensancharAscii(texto, largo, reinterpret_cast<char16_t*>(s->data()));
     return true;
 }
 

@@ -48,7 +48,11 @@ public:
     void leer(int i, QVariant& destino) const override
     {
         // Values go into the storage `destino` already has where they can (same type, not shared).
-        const int clase = sqlite3_column_type(st_.get(), i);
+        // The column's value is read through sqlite3_value_*: the connection is used by one
+        // thread at a time (opened without mutex), and each sqlite3_column_* call would take and
+        // check the connection's state again.
+        sqlite3_value* v = sqlite3_column_value(st_.get(), i);
+        const int clase = sqlite3_value_type(v);
         const int t = tipos_[size_t(i)].tipo;
         if (clase == SQLITE_NULL) {
             if (destino.isValid())
@@ -73,8 +77,8 @@ public:
         case adLongVarChar:
         case adLongVarWChar:
             if (clase == SQLITE_TEXT) {
-                const char* texto = reinterpret_cast<const char*>(sqlite3_column_text(st_.get(), i));
-                const int largo = sqlite3_column_bytes(st_.get(), i);
+                const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                const int largo = sqlite3_value_bytes(v);
                 if (LeerTextoAscii(texto, largo, destino))
                     return;
                 if (destino.typeId() == QMetaType::QString) { // a new string in the same variant
