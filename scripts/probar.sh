@@ -35,9 +35,10 @@ cd "$raiz/build"
 estado=0
 ctest --output-on-failure --timeout 600 "$@" || estado=$?
 
-# With PRORRATA_SANITIZADORES=1, the same tests once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ (scripts/sanitizadores.sh).
-if [ "${PRORRATA_SANITIZADORES:-0}" = 1 ]; then
+# The same tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ (scripts/sanitizadores.sh): the SQLite part, or every engine with
+# PRORRATA_SANITIZAR_TODO=1. PRORRATA_SANITIZADORES=0 leaves it out.
+if [ "${PRORRATA_SANITIZADORES:-1}" != 0 ]; then
   bash "$raiz/scripts/sanitizadores.sh" "$@" || estado=$?
 fi
 exit "$estado"

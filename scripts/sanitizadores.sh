@@ -19,6 +19,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp"
 cd "$b"
-motores=(-E '_(postgresql|odbc)$')
+motores=(-E '^tst_.*_(postgresql|odbc)$')
 [ "${PRORRATA_SANITIZAR_TODO:-0}" = 1 ] && motores=()
 ctest --output-on-failure --timeout 900 "${motores[@]}" "$@"

@@ -140,6 +140,16 @@ void TstTsql::textoSinCerrar()
         }
     }
     QCOMPARE(EmpresaPrueba::valor(*cn, cuenta).toInt(), antes);
+    // A COMMIT naming its transaction with a literal, which SQL Server refuses, is no COMMIT
+    // (the literal was dropped and the deletion committed): the batch fails with its
+    // transaction open, as after any failed statement, and rolled back it changed nothing.
+    try {
+        cn->Execute(QStringLiteral("BEGIN TRANSACTION\nDELETE TA_CCOSTO WHERE CODIGO <> ''\nCOMMIT TRANSACTION 'x'"));
+        QFAIL("sin error");
+    } catch (const suite::ErrorEjecucion&) {
+    }
+    cn->Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    QCOMPARE(EmpresaPrueba::valor(*cn, cuenta).toInt(), antes);
 }
 
 void TstTsql::anidamiento()
@@ -300,6 +310,10 @@ void TstTsql::lecturas_data()
     consulta("CHARINDEX", "SELECT CHARINDEX('.', Codigo) FROM MA_CUENTAS WHERE Codigo = '5.1.01.003'", 1, "2");
     consulta("CHARINDEX desde", "SELECT CHARINDEX('.', Codigo, 3) FROM MA_CUENTAS WHERE Codigo = '5.1.01.003'", 1, "4");
     consulta("CHARINDEX sin hallar", "SELECT CHARINDEX('x', Codigo, 3) FROM MA_CUENTAS WHERE Codigo = '5.1.01.003'", 1, "0");
+    // A -- comment inside an argument the dialect moves must not swallow what follows it.
+    consulta("CHARINDEX con comentario de línea", "SELECT CHARINDEX('.', Codigo -- posición\n) FROM MA_CUENTAS WHERE Codigo = '5.1.01.003'", 1, "2");
+    consulta("CONVERT con comentario de línea", "SELECT CONVERT(INT, '42' -- número\n)", 1, "42");
+    consulta("TOP y comentario al final", "SELECT TOP 1 Codigo FROM MA_CUENTAS ORDER BY Codigo -- el primero", 1, "1");
     consulta("ISNULL", "SELECT ISNULL(CodigoOpcional, 'sin') FROM MA_CUENTAS WHERE Codigo = '1'", 1, "sin");
     consulta("LEN sin blancos finales", "SELECT LEN('abc   ')", 1, "3");
     consulta("SUBSTRING", "SELECT SUBSTRING(Codigo, 3, 2) FROM MA_CUENTAS WHERE Codigo = '5.1.01.003'", 1, "1.");

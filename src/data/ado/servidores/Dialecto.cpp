@@ -187,6 +187,10 @@ private:
             j = Siguiente(t_, j + 1);
         if (j >= b || !t_[j].es("TOP"))
             return std::nullopt;
+        // A second TOP at this level is left as written for the engine to refuse: one LIMIT
+        // would replace the other and drop what it held.
+        if (limite)
+            return std::nullopt;
         for (size_t x = i; x < j; ++x)
             out.push_back(t_[x]);
         size_t n = Siguiente(t_, j + 1);
@@ -228,9 +232,14 @@ private:
         if (k.es("CONVERT")
             && (!esTipo(args[0].first, args[0].second) || (args.size() == 3 && !esNumero(args[2].first, args[2].second))))
             return std::nullopt;
+        // An argument's comments become blanks: a -- comment, trimmed of its line end, would
+        // hide what the engine's form writes after the argument.
         auto traducido = [&](size_t n) {
             Tokens x;
             nivel(args[n].first, args[n].second, x);
+            for (Token& t : x)
+                if (t.tipo == Tipo::Comentario)
+                    t = blanco();
             return Unir(x).trimmed();
         };
         if (k.es("CHARINDEX")) {
@@ -276,6 +285,9 @@ private:
                 dentro.chop(1);
             lit = u'\'' + dentro + u'\'';
         }
+        // 'a'N'b' without its N would read as the one literal 'a''b'.
+        if (!out.empty() && out.back().tipo == Tipo::Cadena)
+            out.push_back(blanco());
         out.push_back({Tipo::Cadena, lit});
         if (datos_ && !r_.trasLiteral.isEmpty())
             out.push_back(palabra(r_.trasLiteral));
@@ -548,10 +560,13 @@ std::optional<SentenciaTraducida> traducir(const Tokens& t, const Reglas& r)
     const bool segundoTran = p1 < t.size() && (t[p1].es("TRAN") || t[p1].es("TRANSACTION") || t[p1].es("WORK"));
     const bool solo = p1 >= t.size();
 
-    // BEGIN, COMMIT, ROLLBACK [TRAN[SACTION] [name]]: with anything more it is no transaction
-    // statement and goes to the engine as written, which refuses it; what follows is never dropped.
+    // BEGIN, COMMIT, ROLLBACK [TRAN[SACTION] [name]]: with anything more (or a literal for the
+    // name) it is no transaction statement and goes to the engine as written, which refuses it;
+    // what follows is never dropped.
     const size_t p2 = p1 < t.size() ? Siguiente(t, p1 + 1) : t.size();
-    const bool mas = p2 < t.size() && Siguiente(t, p2 + 1) < t.size();
+    const bool mas = p2 < t.size()
+                     && (Siguiente(t, p2 + 1) < t.size()
+                         || (t[p2].tipo != Tipo::Palabra && t[p2].tipo != Tipo::Corchetes && t[p2].tipo != Tipo::Comillas));
     if (primero.es("BEGIN") && segundoTran && !mas)
         return SentenciaTraducida{Accion::Iniciar, {}};
     if (primero.es("EXEC") || primero.es("EXECUTE"))

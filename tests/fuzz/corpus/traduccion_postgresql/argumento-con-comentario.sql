@@ -1,0 +1,3 @@
+SELECT CONVERT(INT, '42' -- c
+), CHARINDEX('.', Codigo -- c
+) FROM T

@@ -1,0 +1,2 @@
+SELECT CHARINDEX('.', Codigo -- c
+) FROM T

@@ -1,0 +1,2 @@
+SELECT CONVERT(INT, '42' -- c
+)

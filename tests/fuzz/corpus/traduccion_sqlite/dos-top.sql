@@ -1,0 +1,1 @@
+)SELECT TOP 'x' a SELECT TOP 3 b

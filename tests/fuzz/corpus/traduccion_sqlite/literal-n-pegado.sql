@@ -1,0 +1,1 @@
+SELECT 'a'N'b' FROM T WHERE A = 'c'N'd'
