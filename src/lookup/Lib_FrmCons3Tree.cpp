@@ -21,6 +21,9 @@ using consulta::textoCampo;
 
 namespace {
 
+constexpr long ErrClaveRepetida = 35602; // the tree's "key is not unique"
+constexpr long ErrElementoInexistente = 3265;
+
 // "a, b, c" with at most a screenful of codes.
 QString listaCodigos(const QStringList& codigos)
 {
@@ -34,8 +37,21 @@ QString listaCodigos(const QStringList& codigos)
     return t;
 }
 
-constexpr long ErrClaveRepetida = 35602; // the tree's "key is not unique"
-constexpr long ErrElementoInexistente = 3265;
+// The rows left out of the tree, named once after it is built.
+void avisarOmitidos(const QStringList& repetidos, const QStringList& sinPadre)
+{
+    QStringList avisos;
+    if (!repetidos.isEmpty())
+        avisos << (repetidos.size() == 1 ? QStringLiteral("El código %1 está repetido (o vacío) y se dejó fuera del árbol.")
+                                         : QStringLiteral("Los códigos %1 están repetidos (o vacíos) y se dejaron fuera del árbol."))
+                      .arg(listaCodigos(repetidos));
+    if (!sinPadre.isEmpty())
+        avisos << QStringLiteral("Se dejaron fuera del árbol las familias %1: su familia superior no está en la consulta.")
+                      .arg(listaCodigos(sinPadre));
+    if (!avisos.isEmpty())
+        AvisoError(suite::ErrorRT{ErrClaveRepetida, avisos.join(u' '), QStringLiteral("Lib_FrmCons3Tree")},
+                   suite::vbOKOnly + suite::vbExclamation, QStringLiteral("ArmarTreeVAutomatico"));
+}
 
 } // namespace
 
@@ -310,17 +326,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
     TreeV->expand(raiz);
     TreeV->setCurrentIndex(raiz);
 
-    QStringList avisos;
-    if (!repetidos.isEmpty())
-        avisos << (repetidos.size() == 1 ? QStringLiteral("El código %1 está repetido (o vacío) y se dejó fuera del árbol.")
-                                         : QStringLiteral("Los códigos %1 están repetidos (o vacíos) y se dejaron fuera del árbol."))
-                      .arg(listaCodigos(repetidos));
-    if (!sinPadre.isEmpty())
-        avisos << QStringLiteral("Se dejaron fuera del árbol las familias %1: su familia superior no está en la consulta.")
-                      .arg(listaCodigos(sinPadre));
-    if (!avisos.isEmpty())
-        AvisoError(suite::ErrorRT{ErrClaveRepetida, avisos.join(u' '), QStringLiteral("Lib_FrmCons3Tree")},
-                   suite::vbOKOnly + suite::vbExclamation, QStringLiteral("ArmarTreeVAutomatico"));
+    avisarOmitidos(repetidos, sinPadre);
 }
 
 void Lib_FrmCons3Tree::seleccionar(int nodo)
