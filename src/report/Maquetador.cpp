@@ -7,10 +7,12 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace reporte {
 
@@ -116,8 +118,10 @@ public:
         };
         doc_.fuentes_ = {fuente(9), fuente(9, true), fuente(13, true), fuente(14, true), fuente(10, true),
                          fuente(8, true), fuente(7.5), fuente(9, false, true)};
-        for (const QFont& f : doc_.fuentes_)
+        for (const QFont& f : doc_.fuentes_) {
             metricas_.emplace_back(f, &dev);
+            crudas_.push_back(QRawFont::fromFont(QFont(f, &dev)));
+        }
         ancho_ = area_.width();
     }
 
@@ -151,31 +155,70 @@ private:
 
     std::vector<Documento::Elemento>& pagina() { return doc_.paginas_.back(); }
 
+    // A text's glyphs from the font's own tables when it needs no shaping (Latin script, no
+    // combining marks, every character in the font): measured and then drawn from the same
+    // glyphs, instead of being shaped once to measure and again to draw. Anything else keeps
+    // the painter's full text path (fallback fonts, marks).
+    QGlyphRun glifos(int f, const QString& t, double* ancho) const
+    {
+        const QRawFont& fuente = crudas_[size_t(f)];
+        if (!fuente.isValid())
+            return {};
+        for (QChar c : t)
+            if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() >= 0x300)
+                return {};
+        QList<quint32> indices(t.size());
+        int n = int(indices.size());
+        if (!fuente.glyphIndexesForChars(t.constData(), int(t.size()), indices.data(), &n) || n != t.size())
+            return {};
+        if (std::find(indices.cbegin(), indices.cend(), 0u) != indices.cend())
+            return {};
+        QList<QPointF> posiciones(n);
+        if (!fuente.advancesForGlyphIndexes(indices.constData(), posiciones.data(), n, QRawFont::UseDesignMetrics))
+            return {};
+        double x = 0;
+        for (QPointF& p : posiciones)
+            x += std::exchange(p, QPointF(x, 0)).x();
+        *ancho = x;
+        QGlyphRun r;
+        r.setRawFont(fuente);
+        r.setGlyphIndexes(indices);
+        r.setPositions(posiciones);
+        return r;
+    }
+
     // A text on one line; `x` is its left edge, right edge or centre as aligned; `ancho`
     // above zero cuts it with "…" to fit.
-    void texto(double x, double base, QString t, int f, const QColor& color, Alinear a = Alinear::Izquierda, double ancho = 0)
+    void texto(double x, double base, const QString& t, int f, const QColor& color, Alinear a = Alinear::Izquierda, double ancho = 0)
     {
-        if (t.isEmpty())
-            return;
-        double w = avance(f, t);
+        if (!t.isEmpty())
+            pagina().push_back(elementoTexto(x, base, t, f, color, a, ancho));
+    }
+    Documento::Elemento elementoTexto(double x, double base, QString t, int f, const QColor& color, Alinear a, double ancho = 0) const
+    {
+        double w = 0;
+        QGlyphRun g = glifos(f, t, &w);
+        if (g.isEmpty())
+            w = avance(f, t);
         if (ancho > 0 && w > ancho) {
             t = metricas_[size_t(f)].elidedText(t, Qt::ElideRight, ancho);
-            w = avance(f, t);
+            g = glifos(f, t, &w);
+            if (g.isEmpty())
+                w = avance(f, t);
         }
         if (a == Alinear::Derecha)
             x -= w;
         else if (a == Alinear::Centro)
             x -= w / 2;
-        Documento::Elemento e{Documento::Elemento::Tipo::Texto, {x, base}, {}, {}, std::move(t), f, 0, color};
-        pagina().push_back(std::move(e));
+        return {Documento::Elemento::Tipo::Texto, {x, base}, {}, {}, std::move(t), std::move(g), f, 0, color};
     }
     void linea(double x1, double y1, double x2, double y2, double grosorPt, const QColor& color = Tinta)
     {
-        pagina().push_back({Documento::Elemento::Tipo::Linea, {}, QLineF(x1, y1, x2, y2), {}, {}, 0, pt(grosorPt), color});
+        pagina().push_back({Documento::Elemento::Tipo::Linea, {}, QLineF(x1, y1, x2, y2), {}, {}, {}, 0, pt(grosorPt), color});
     }
     void relleno(const QRectF& r, const QColor& color)
     {
-        pagina().push_back({Documento::Elemento::Tipo::Relleno, {}, {}, r, {}, 0, 0, color});
+        pagina().push_back({Documento::Elemento::Tipo::Relleno, {}, {}, r, {}, {}, 0, 0, color});
     }
 
     // The heading every page carries.
@@ -217,11 +260,11 @@ private:
         const double y = area_.height() - mm(7);
         for (int i = 0; i < n; ++i) {
             auto& p = doc_.paginas_[size_t(i)];
-            p.push_back({Documento::Elemento::Tipo::Linea, {}, QLineF(0, y, ancho_, y), {}, {}, 0, pt(0.4), Gris});
+            p.push_back({Documento::Elemento::Tipo::Linea, {}, QLineF(0, y, ancho_, y), {}, {}, {}, 0, pt(0.4), Gris});
             const double base = y + mm(1.5) + asc(Chica);
-            p.push_back({Documento::Elemento::Tipo::Texto, {0, base}, {}, {}, ctx_.pie, Chica, 0, Gris});
-            const QString pagina = QStringLiteral("Página %1 de %2").arg(i + 1).arg(n);
-            p.push_back({Documento::Elemento::Tipo::Texto, {ancho_ - avance(Chica, pagina), base}, {}, {}, pagina, Chica, 0, Gris});
+            if (!ctx_.pie.isEmpty())
+                p.push_back(elementoTexto(0, base, ctx_.pie, Chica, Gris, Alinear::Izquierda));
+            p.push_back(elementoTexto(ancho_, base, QStringLiteral("Página %1 de %2").arg(i + 1).arg(n), Chica, Gris, Alinear::Derecha));
         }
     }
 
@@ -442,6 +485,7 @@ private:
     double y_ = 0;
     double arriba_ = 0;
     std::vector<QFontMetricsF> metricas_;
+    std::vector<QRawFont> crudas_;
     Documento doc_;
 };
 
@@ -459,13 +503,17 @@ void Documento::pintar(QPainter& p, int pagina) const
     for (const Elemento& e : paginas_[size_t(pagina)]) {
         switch (e.tipo) {
         case Elemento::Tipo::Texto:
-            if (e.fuente != fuente) {
-                fuente = e.fuente;
-                p.setFont(fuentes_[size_t(fuente)]);
-            }
             if (e.color != color) {
                 color = e.color;
                 p.setPen(color);
+            }
+            if (!e.glifos.isEmpty()) {
+                p.drawGlyphRun(e.punto, e.glifos);
+                break;
+            }
+            if (e.fuente != fuente) {
+                fuente = e.fuente;
+                p.setFont(fuentes_[size_t(fuente)]);
             }
             p.drawText(e.punto, e.texto);
             break;

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QGlyphRun>
 #include <QLineF>
 #include <QMap>
 #include <QPointF>
@@ -55,6 +56,7 @@ private:
         QLineF linea;
         QRectF rect;
         QString texto;
+        QGlyphRun glifos;   // Texto: its glyphs placed once when laid out; empty: drawn as text
         int fuente = 0;
         double grosor = 0;  // Linea, device units
         QColor color;

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void tablaUno();
     void codigoVacioImprimeTodas();
     void cuatroDecimales();
+    void textosConFormas();
     void encabezados_data();
     void encabezados();
     void seleccionEnElMotor_data();
@@ -136,6 +137,20 @@ void TstEditorReporte::cuatroDecimales()
     e.tecla(Qt::Key_F4);
     contieneEnOrden(e.texto(), {"Tabla 9 · Tercios", "311 Línea de envasado 33,3333", "312 Mantenimiento 33,3333",
                                 "32 Depósito central 33,3334", "Total 100,00 %"});
+}
+
+void TstEditorReporte::textosConFormas()
+{
+    // Letters outside the Latin script and combining marks take the painter's full text path,
+    // plain Latin ones their glyphs: both come out in the PDF's text, in their places.
+    Reporte e;
+    DialogosGuionados d;
+    e.sql(QStringLiteral("INSERT INTO MA_CUENTAS_CCDIST (CODIGO,NOMBRE,CONCEPTO,CCOSTO,PORCENTAJE,PIDECONFIRMACION) "
+                         "VALUES('   8','Ωmega Δelta','Pin\u0303a d''Ávila','311',100,1)"));
+    e.abrir(QStringLiteral("8"));
+    e.tecla(Qt::Key_F4);
+    const QString t = e.texto().normalized(QString::NormalizationForm_C);
+    contieneEnOrden(t, {"Tabla 8 · Ωmega Δelta", "Concepto: Piña d'Ávila", "311 Línea de envasado 100,00", "Total 100,00 %"});
 }
 
 void TstEditorReporte::encabezados_data()
