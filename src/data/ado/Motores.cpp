@@ -51,12 +51,26 @@ bool esAscii(const char* texto, qsizetype largo)
     return (alto & 0x80) == 0;
 }
 
+// The C library's copies use the wide vector registers where the processor has them and may
+// leave their upper halves in use; plain SSE code after them then pays a change of state on
+// every value (on a processor with AVX-512 that doubled the time of loading a table's
+// accounts). VZEROUPPER clears them; it exists from AVX on.
+void limpiarRegistrosAnchos()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        []() __attribute__((target("avx"))) { __builtin_ia32_vzeroupper(); }();
+#endif
+}
+
 // Widens ASCII bytes to UTF-16 code units, eight at a time where the processor can; the last
 // eight overlap the ones before them.
 void ensancharAscii(const char* texto, qsizetype largo, char16_t* destino)
 {
 #if defined(__SSE2__)
     if (largo >= 8) {
+        limpiarRegistrosAnchos();
         const __m128i cero = _mm_setzero_si128();
         auto ocho = [&](qsizetype k) {
             const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texto + k));
