@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -118,9 +119,13 @@ public:
         };
         doc_.fuentes_ = {fuente(9), fuente(9, true), fuente(13, true), fuente(14, true), fuente(10, true),
                          fuente(8, true), fuente(7.5), fuente(9, false, true)};
+        // Glyphs placed here go to a PDF as they are; a print preview records them as outlines,
+        // so it keeps the painter's text.
+        QPaintEngine* motor = const_cast<QPaintDevice&>(dev).paintEngine();
+        const bool pdf = motor && motor->type() == QPaintEngine::Pdf;
         for (const QFont& f : doc_.fuentes_) {
             metricas_.emplace_back(f, &dev);
-            crudas_.push_back(QRawFont::fromFont(QFont(f, &dev)));
+            crudas_.push_back(pdf ? QRawFont::fromFont(QFont(f, &dev)) : QRawFont());
         }
         ancho_ = area_.width();
     }
