@@ -444,22 +444,23 @@ std::vector<planilla::TablaPlanilla> AlmacenDistribucion::TablasParaPlanilla(con
     db_.AbrirRecordset(s, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.State() != ado::adStateOpen)
         return tablas;
-    const auto texto = [&](const char* campo) { return suite::TextoVariant(suite::SinNulo(rs.Fields(QString::fromLatin1(campo)).Value())); };
+    const ColumnasLinea c(rs);
+    const ado::Field campoCodigo = rs.Fields(QStringLiteral("CODIGO"));
     QString anterior;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        const QString c = texto("CODIGO");
-        if (tablas.empty() || c != anterior) {
+        const QString codigo = c.texto(campoCodigo);
+        if (tablas.empty() || codigo != anterior) {
             // The header of a table is that of its first row.
             planilla::TablaPlanilla t;
-            t.codigo = c.trimmed();
-            t.nombre = texto("NOMBRE");
-            t.concepto = texto("CONCEPTO");
-            const QString pide = texto("PIDECONFIRMACION");
+            t.codigo = codigo.trimmed();
+            t.nombre = c.texto(c.nombre);
+            t.concepto = c.texto(c.concepto);
+            const QString pide = c.texto(c.pide);
             t.pideConfirmacion = !pide.trimmed().isEmpty() && suite::ValorNumerico(pide) != suite::Moneda();
             tablas.push_back(std::move(t));
-            anterior = c;
+            anterior = codigo;
         }
-        tablas.back().lineas.push_back({texto("CCOSTO"), suite::ValorNumerico(texto("PORCENTAJE")), 0});
+        tablas.back().lineas.push_back({c.texto(c.centro), c.valorPorcentaje(), 0});
     }
     db_.CierraRecordset(&rs);
     return tablas;
