@@ -91,6 +91,9 @@ int main(int argc, char** argv)
         QTest::keyClicks(d->CmbSearch, QStringLiteral("x"));
         app.processEvents();
         sinCoincidencia.push_back(t.nsecsElapsed() / 1e6);
+        // The raw side keeps its own copy of every row: run with the dialog closed, so that the
+        // peak memory is the tree's, not the tree's and the raw side's together.
+        d.reset();
         crudo.push_back(directo(QDir(dir.path()).filePath(QStringLiteral("EMPRESA_DEMO.db")), sql, &filasCrudo));
     }
     rusage uso{};

@@ -79,6 +79,9 @@ int main(int argc, char** argv)
         QTest::keyClick(d->CmbSearch[1], Qt::Key_F5);
         app.processEvents();
         f5.push_back(t.nsecsElapsed() / 1e6);
+        // The raw side keeps its own copy of every row: run with the dialog closed, so that the
+        // peak memory is the lookup's, not the lookup's and the raw side's together.
+        d.reset();
         crudo.push_back(directo(QDir(dir.path()).filePath(QStringLiteral("EMPRESA_DEMO.db")), sql, &filasCrudo));
     }
     rusage uso{};

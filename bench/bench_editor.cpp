@@ -101,7 +101,14 @@ int main(int argc, char** argv)
         app.processEvents();
         editor.push_back(t.nsecsElapsed() / 1e6);
         cuentas = form.mdlCuentas->rowCount();
+        // The raw side's connection and page cache are its own: run with the table closed, so
+        // that the peak memory is the editor's, not the editor's and the raw side's together;
+        // then the table is opened again, as the next timed open expects to find it.
+        form.Limpiar();
         crudo.push_back(directo(QDir(dir.path()).filePath(QStringLiteral("EMPRESA_DEMO.db")), centros));
+        form.txtFields[0]->setText(QStringLiteral("50"));
+        form.ValidarCampo(form.txtFields[0]);
+        app.processEvents();
     }
     // 1,000 accounts of table 50 freed, chosen together, assigned to table 1, freed again.
     QStringList libres;
