@@ -1,11 +1,16 @@
 #include "distribution/ListaCuentas.h"
 
+#include <QLatin1StringView>
+#include <QStringAlgorithms>
 #include <algorithm>
 #include <numeric>
 
 void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
 {
-    filas_.push_back(Fila{textos_.agregar({codigo, descripcion}), int(codigo.size()), int(descripcion.size())});
+    const bool ancho = !QtPrivate::isLatin1(codigo) || !QtPrivate::isLatin1(descripcion);
+    const void* texto = ancho ? static_cast<const void*>(anchos_.agregar({codigo, descripcion}))
+                              : static_cast<const void*>(latin1_.agregar({codigo, descripcion}));
+    filas_.push_back(Fila{texto, int(codigo.size()), int(descripcion.size()), ancho});
 }
 
 void ListaCuentas::quitar(qsizetype fila)
@@ -14,13 +19,49 @@ void ListaCuentas::quitar(qsizetype fila)
     filas_.erase(filas_.begin() + fila);
 }
 
+ListaCuentas::Vista ListaCuentas::vista(qsizetype fila, bool descripcion) const
+{
+    const Fila& f = filas_[size_t(fila)];
+    const qsizetype desde = descripcion ? f.largoCodigo : 0;
+    const qsizetype largo = descripcion ? f.largoDescripcion : f.largoCodigo;
+    if (f.ancho)
+        return {static_cast<const char16_t*>(f.codigo) + desde, largo, true};
+    return {static_cast<const char*>(f.codigo) + desde, largo, false};
+}
+
+// Character by character, as UTF-16 texts compare: a Latin-1 byte is the character's code.
+int ListaCuentas::Vista::comparar(const Vista& otra) const
+{
+    const auto l1 = [](const Vista& v) { return QLatin1StringView(static_cast<const char*>(v.datos), v.largo); };
+    const auto u16 = [](const Vista& v) { return QStringView(static_cast<const char16_t*>(v.datos), v.largo); };
+    if (!ancho && !otra.ancho)
+        return QtPrivate::compareStrings(l1(*this), l1(otra));
+    if (ancho && otra.ancho)
+        return QtPrivate::compareStrings(u16(*this), u16(otra));
+    return ancho ? QtPrivate::compareStrings(u16(*this), l1(otra)) : -QtPrivate::compareStrings(u16(otra), l1(*this));
+}
+
+QString ListaCuentas::Vista::texto() const
+{
+    if (ancho)
+        return QStringView(static_cast<const char16_t*>(datos), largo).toString();
+    return QLatin1StringView(static_cast<const char*>(datos), largo).toString();
+}
+
+QString ListaCuentas::codigo(qsizetype fila) const { return vista(fila, false).texto(); }
+
+QString ListaCuentas::descripcion(qsizetype fila) const { return vista(fila, true).texto(); }
+
 std::vector<qsizetype> ListaCuentas::ordenar(int columna, bool ascendente)
 {
-    auto campo = [&](qsizetype fila) { return columna == 0 ? vistaCodigo(fila) : vistaDescripcion(fila); };
+    std::vector<Vista> campos(filas_.size());
+    for (size_t i = 0; i < filas_.size(); ++i)
+        campos[i] = vista(qsizetype(i), columna != 0);
     std::vector<qsizetype> orden(filas_.size());
     std::iota(orden.begin(), orden.end(), qsizetype(0));
     std::stable_sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
-        return ascendente ? campo(a) < campo(b) : campo(b) < campo(a);
+        const int c = campos[size_t(a)].comparar(campos[size_t(b)]);
+        return ascendente ? c < 0 : c > 0;
     });
     std::vector<Fila> ordenadas;
     ordenadas.reserve(filas_.size());
@@ -31,16 +72,4 @@ std::vector<qsizetype> ListaCuentas::ordenar(int columna, bool ascendente)
     }
     filas_ = std::move(ordenadas);
     return nuevoLugar;
-}
-
-QStringView ListaCuentas::vistaCodigo(qsizetype fila) const
-{
-    const Fila& f = filas_[size_t(fila)];
-    return QStringView(f.codigo, f.largoCodigo);
-}
-
-QStringView ListaCuentas::vistaDescripcion(qsizetype fila) const
-{
-    const Fila& f = filas_[size_t(fila)];
-    return QStringView(f.codigo + f.largoCodigo, f.largoDescripcion);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The accounts assigned to a table, code and description, held compactly: their text in a few
 // large blocks and a small record per account, so loading 100,000 of them allocates next to
-// nothing per account, never moves text already stored, and frees at once.
+// nothing per account, never moves text already stored, and frees at once. An account whose
+// characters are all below U+0100 (Spanish, accents and ñ included) takes one byte a character.
 
 #include "suite/BloquesTexto.h"
 
@@ -25,17 +26,27 @@ public:
 
     qsizetype size() const { return qsizetype(filas_.size()); }
     bool empty() const { return filas_.empty(); }
-    QStringView vistaCodigo(qsizetype fila) const;
-    QStringView vistaDescripcion(qsizetype fila) const;
-    QString codigo(qsizetype fila) const { return vistaCodigo(fila).toString(); }
-    QString descripcion(qsizetype fila) const { return vistaDescripcion(fila).toString(); }
+    QString codigo(qsizetype fila) const;
+    QString descripcion(qsizetype fila) const;
 
 private:
     struct Fila {
-        const char16_t* codigo; // in textos_, the description follows it
+        const void* codigo; // in latin1_ or anchos_, the description follows it
         int largoCodigo;
-        int largoDescripcion;
+        int largoDescripcion : 31;
+        unsigned ancho : 1; // UTF-16, in anchos_
     };
-    suite::BloquesTexto textos_;
+    // A row's text from `desde` (characters), `largo` long, in whichever form it is kept.
+    struct Vista {
+        const void* datos;
+        qsizetype largo;
+        bool ancho;
+        int comparar(const Vista& otra) const;
+        QString texto() const;
+    };
+    Vista vista(qsizetype fila, bool descripcion) const;
+
+    suite::BloquesLatin1 latin1_;
+    suite::BloquesTexto anchos_;
     std::vector<Fila> filas_;
 };

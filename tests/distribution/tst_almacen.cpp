@@ -38,6 +38,7 @@ private Q_SLOTS:
     void grillaVacia();
     void borrar();
     void asignarYQuitar();
+    void listaDeCuentas();
     void buscarCuenta_data();
     void buscarCuenta();
     void comillas();
@@ -215,6 +216,40 @@ void TstAlmacen::asignarYQuitar()
     QVERIFY(!EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='1.1.02.001'")).isValid());
     QCOMPARE(EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='5.1.01.004'")).toString(),
              QStringLiteral("   1"));
+}
+
+// Accounts kept one byte a character and accounts kept in UTF-16 side by side: each reads
+// back as given, and a sort orders them as their texts compare.
+void TstAlmacen::listaDeCuentas()
+{
+    const std::vector<std::pair<QString, QString>> cuentas{
+        {"5.1.01.010", "Ñandú y cía."}, {"5.1.01.002", "Ωmega € (sin Latin-1)"}, {"5.1.01.003", "árbol"},
+        {"5.1.01.001", "Zeta"},         {"5.1.01.004", "abc"},                   {"5.1.01.005", "Ωmega"},
+        {"5.1.01.006", ""},             {"5.1.01.007", "ÿ final de Latin-1"}};
+    ListaCuentas lista;
+    for (const auto& [c, d] : cuentas)
+        lista.agregar(c, d);
+    for (int columna : {1, 0})
+        for (bool ascendente : {true, false}) {
+            std::vector<std::pair<QString, QString>> viejas;
+            for (qsizetype i = 0; i < lista.size(); ++i)
+                viejas.emplace_back(lista.codigo(i), lista.descripcion(i));
+            auto esperadas = viejas;
+            std::stable_sort(esperadas.begin(), esperadas.end(), [&](const auto& a, const auto& b) {
+                const QString& x = columna == 0 ? a.first : a.second;
+                const QString& y = columna == 0 ? b.first : b.second;
+                return ascendente ? x < y : y < x;
+            });
+            const std::vector<qsizetype> lugar = lista.ordenar(columna, ascendente);
+            QCOMPARE(lista.size(), qsizetype(cuentas.size()));
+            for (qsizetype i = 0; i < lista.size(); ++i) {
+                QCOMPARE(lista.codigo(i), esperadas[size_t(i)].first);
+                QCOMPARE(lista.descripcion(i), esperadas[size_t(i)].second);
+                QCOMPARE(lista.codigo(lugar[size_t(i)]), viejas[size_t(i)].first); // each row's new place
+            }
+        }
+    lista.quitar(0);
+    QCOMPARE(lista.size(), qsizetype(cuentas.size() - 1));
 }
 
 void TstAlmacen::buscarCuenta_data()
