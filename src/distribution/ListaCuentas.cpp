@@ -1,15 +1,15 @@
 #include "distribution/ListaCuentas.h"
 
 #include <QLatin1StringView>
-#include <QStringAlgorithms>
 #include <algorithm>
 #include <numeric>
 
 void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
 {
-    const bool ancho = !QtPrivate::isLatin1(codigo) || !QtPrivate::isLatin1(descripcion);
-    const void* texto = ancho ? static_cast<const void*>(anchos_.agregar({codigo, descripcion}))
-                              : static_cast<const void*>(latin1_.agregar({codigo, descripcion}));
+    const void* texto = latin1_.agregarSiCabe({codigo, descripcion});
+    const bool ancho = !texto;
+    if (ancho)
+        texto = anchos_.agregar({codigo, descripcion});
     filas_.push_back(Fila{texto, int(codigo.size()), int(descripcion.size()), ancho});
 }
 

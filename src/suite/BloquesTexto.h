@@ -32,8 +32,37 @@ public:
     BloquesDe& operator=(const BloquesDe&) = delete;
 
     // Copies the texts one after another, in one block; returns where the first one begins.
-    // Into one byte a character only texts whose characters are all below U+0100.
     const Caracter* agregar(std::initializer_list<QStringView> textos)
+        requires(sizeof(Caracter) == sizeof(char16_t))
+    {
+        Caracter* inicio = lugarPara(textos);
+        Caracter* p = inicio;
+        for (QStringView t : textos)
+            p = std::copy_n(t.utf16(), t.size(), p);
+        return inicio;
+    }
+
+    // The same one byte a character, when every character is below U+0100; otherwise adds
+    // nothing and returns null.
+    const Caracter* agregarSiCabe(std::initializer_list<QStringView> textos)
+        requires(sizeof(Caracter) == 1)
+    {
+        Caracter* inicio = lugarPara(textos);
+        Caracter* p = inicio;
+        for (QStringView t : textos) {
+            if (!estrechar(t.utf16(), t.size(), p)) {
+                quedan_ += libre_ - inicio;
+                libre_ = inicio;
+                return nullptr;
+            }
+            p += t.size();
+        }
+        return inicio;
+    }
+
+private:
+    // Room for the texts in the last block (a new one when they do not fit), taken.
+    Caracter* lugarPara(std::initializer_list<QStringView> textos)
     {
         qsizetype largo = 0;
         for (QStringView t : textos)
@@ -44,31 +73,32 @@ public:
             libre_ = bloques_.back().get();
         }
         Caracter* inicio = libre_;
-        for (QStringView t : textos) {
-            if constexpr (sizeof(Caracter) == sizeof(char16_t))
-                libre_ = std::copy_n(t.utf16(), t.size(), libre_);
-            else
-                libre_ = estrechar(t.utf16(), t.size(), libre_);
-        }
+        libre_ += largo;
         quedan_ -= largo;
         return inicio;
     }
 
-private:
-    // Characters below U+0100 to one byte each, sixteen at a time where the processor can.
-    static char* estrechar(const char16_t* desde, qsizetype n, char* hacia)
+    // Characters to one byte each, eight at a time where the processor can; false when one
+    // of them is U+0100 or above (what was written is then of no use).
+    static bool estrechar(const char16_t* desde, qsizetype n, char* hacia)
     {
         qsizetype k = 0;
+        unsigned altos = 0;
 #if defined(__SSE2__)
-        for (; k + 16 <= n; k += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desde + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desde + k + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(hacia + k), _mm_packus_epi16(a, b));
+        __m128i todos = _mm_setzero_si128();
+        for (; k + 8 <= n; k += 8) {
+            const __m128i ocho = _mm_loadu_si128(reinterpret_cast<const __m128i*>(desde + k));
+            todos = _mm_or_si128(todos, ocho);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(hacia + k), _mm_packus_epi16(ocho, ocho));
         }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(todos, 8), _mm_setzero_si128())) != 0xFFFF)
+            return false;
 #endif
-        for (; k < n; ++k)
+        for (; k < n; ++k) {
+            altos |= desde[k];
             hacia[k] = char(desde[k]);
-        return hacia + n;
+        }
+        return altos < 0x100;
     }
 
     static constexpr qsizetype LargoBloque = 65536 / qsizetype(sizeof(Caracter)); // characters

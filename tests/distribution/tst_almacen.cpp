@@ -225,10 +225,14 @@ void TstAlmacen::listaDeCuentas()
     const std::vector<std::pair<QString, QString>> cuentas{
         {"5.1.01.010", "Ñandú y cía."}, {"5.1.01.002", "Ωmega € (sin Latin-1)"}, {"5.1.01.003", "árbol"},
         {"5.1.01.001", "Zeta"},         {"5.1.01.004", "abc"},                   {"5.1.01.005", "Ωmega"},
-        {"5.1.01.006", ""},             {"5.1.01.007", "ÿ final de Latin-1"}};
+        {"5.1.01.006", ""},             {"5.1.01.007", "ÿ final de Latin-1"},    {"5.1.01.008", "Cuenta larga con €"}};
     ListaCuentas lista;
     for (const auto& [c, d] : cuentas)
         lista.agregar(c, d);
+    for (size_t i = 0; i < cuentas.size(); ++i) {
+        QCOMPARE(lista.codigo(qsizetype(i)), cuentas[i].first);
+        QCOMPARE(lista.descripcion(qsizetype(i)), cuentas[i].second);
+    }
     for (int columna : {1, 0})
         for (bool ascendente : {true, false}) {
             std::vector<std::pair<QString, QString>> viejas;
