@@ -1,6 +1,5 @@
 #include "distribution/ListaCuentas.h"
 
-#include <QLatin1StringView>
 #include <algorithm>
 #include <numeric>
 
@@ -32,20 +31,11 @@ ListaCuentas::Vista ListaCuentas::vista(qsizetype fila, bool descripcion) const
 // Character by character, as UTF-16 texts compare: a Latin-1 byte is the character's code.
 int ListaCuentas::Vista::comparar(const Vista& otra) const
 {
-    const auto l1 = [](const Vista& v) { return QLatin1StringView(static_cast<const char*>(v.datos), v.largo); };
-    const auto u16 = [](const Vista& v) { return QStringView(static_cast<const char16_t*>(v.datos), v.largo); };
     if (!ancho && !otra.ancho)
-        return QtPrivate::compareStrings(l1(*this), l1(otra));
+        return QtPrivate::compareStrings(latin1(), otra.latin1());
     if (ancho && otra.ancho)
-        return QtPrivate::compareStrings(u16(*this), u16(otra));
-    return ancho ? QtPrivate::compareStrings(u16(*this), l1(otra)) : -QtPrivate::compareStrings(u16(otra), l1(*this));
-}
-
-QString ListaCuentas::Vista::texto() const
-{
-    if (ancho)
-        return QStringView(static_cast<const char16_t*>(datos), largo).toString();
-    return QLatin1StringView(static_cast<const char*>(datos), largo).toString();
+        return QtPrivate::compareStrings(utf16(), otra.utf16());
+    return ancho ? QtPrivate::compareStrings(utf16(), otra.latin1()) : -QtPrivate::compareStrings(otra.utf16(), latin1());
 }
 
 QString ListaCuentas::codigo(qsizetype fila) const { return vista(fila, false).texto(); }

@@ -6,6 +6,7 @@
 
 #include "suite/BloquesTexto.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -36,13 +37,15 @@ private:
         int largoDescripcion : 31;
         unsigned ancho : 1; // UTF-16, in anchos_
     };
-    // A row's text from `desde` (characters), `largo` long, in whichever form it is kept.
+    // One of a row's texts, in whichever form it is kept.
     struct Vista {
         const void* datos;
         qsizetype largo;
-        bool ancho;
+        bool ancho; // UTF-16; otherwise one byte a character
+        QLatin1StringView latin1() const { return {static_cast<const char*>(datos), largo}; }
+        QStringView utf16() const { return {static_cast<const char16_t*>(datos), largo}; }
         int comparar(const Vista& otra) const;
-        QString texto() const;
+        QString texto() const { return ancho ? utf16().toString() : latin1().toString(); }
     };
     Vista vista(qsizetype fila, bool descripcion) const;
 
