@@ -252,12 +252,19 @@ TablaDistribucion AlmacenDistribucion::Cargar(const QString& codigo)
          suite::ProgresoInicio(QStringLiteral("Cargando Cuenta"), true, DemoraProgresoMs);
          ado::Field codigoCuenta = cuentas.Fields(QStringLiteral("CODIGO"));
          ado::Field descripcion = cuentas.Fields(QStringLiteral("DESCRIPCION"));
-         // The values are viewed, not copied: the cursor then reuses their storage row after row.
+         // The text is taken as the engine holds it where it can, else viewed in the values
+         // (not copied: the cursor then reuses their storage row after row).
          QString apoyo1, apoyo2;
+         QByteArrayView cuentaUtf8, descripcionUtf8;
          const QString leyenda = QStringLiteral("Cargando Cuentas");
          suite::Progreso& progreso = suite::Progreso::instancia();
          for (; !cuentas.EOF_(); cuentas.MoveNext()) {
              suite::AtenderEventos();
+             if (codigoCuenta.TextoUtf8(cuentaUtf8) && descripcion.TextoUtf8(descripcionUtf8)) {
+                 progreso.paso(false, leyenda, cuentaUtf8);
+                 t.cuentas.agregarUtf8(cuentaUtf8, descripcionUtf8);
+                 continue;
+             }
              const QStringView cuenta = suite::VistaTexto(codigoCuenta.Value(), apoyo1);
              progreso.paso(false, leyenda, cuenta);
              t.cuentas.agregar(cuenta, suite::VistaTexto(descripcion.Value(), apoyo2));

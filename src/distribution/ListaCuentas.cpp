@@ -12,6 +12,16 @@ void ListaCuentas::agregar(QStringView codigo, QStringView descripcion)
     filas_.push_back(Fila{texto, int(codigo.size()), int(descripcion.size()), ancho});
 }
 
+void ListaCuentas::agregarUtf8(QByteArrayView codigo, QByteArrayView descripcion)
+{
+    qsizetype largos[2];
+    if (const char* texto = latin1_.agregarUtf8({codigo, descripcion}, largos)) {
+        filas_.push_back(Fila{texto, int(largos[0]), int(largos[1]), false});
+        return;
+    }
+    agregar(QString::fromUtf8(codigo), QString::fromUtf8(descripcion));
+}
+
 void ListaCuentas::quitar(qsizetype fila)
 {
     // The text stays in its block; it goes with the list.

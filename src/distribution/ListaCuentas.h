@@ -6,6 +6,7 @@
 
 #include "suite/BloquesTexto.h"
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -21,6 +22,9 @@ public:
     ListaCuentas& operator=(const ListaCuentas&) = delete;
 
     void agregar(QStringView codigo, QStringView descripcion);
+    // The same from UTF-8 text, as a cursor holds it: read once, with no string in between
+    // when every character is below U+0100.
+    void agregarUtf8(QByteArrayView codigo, QByteArrayView descripcion);
     void quitar(qsizetype fila);
     // A stable sort by code (columna 0) or description; gives each row's new place by its old one.
     std::vector<qsizetype> ordenar(int columna, bool ascendente);

@@ -2,10 +2,14 @@
 // Text copied into large blocks that never move: views into it stay valid while more is
 // added, and many short texts cost no allocation each. Freed all at once. The blocks hold
 // UTF-16 (BloquesTexto) or, for texts whose every character is below U+0100, one byte a
-// character (BloquesLatin1).
+// character (BloquesLatin1), taken from UTF-16 or from UTF-8.
 
+#include <QByteArrayView>
 #include <QStringView>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -60,13 +64,88 @@ public:
         return inicio;
     }
 
+    // UTF-8 texts the same one byte a character, when every character is below U+0100; the
+    // characters each takes are written to `largos`. Otherwise (a character above, or bytes
+    // that are not UTF-8) adds nothing and returns null.
+    const Caracter* agregarUtf8(std::initializer_list<QByteArrayView> textos, qsizetype* largos)
+        requires(sizeof(Caracter) == 1)
+    {
+        qsizetype bytes = 0;
+        for (QByteArrayView t : textos)
+            bytes += t.size();
+        // A character is at least one byte; the decoding writes whole words, up to seven
+        // bytes past the last character.
+        Caracter* inicio = lugarPara(bytes + 7);
+        Caracter* p = inicio;
+        bool caben = true;
+        for (QByteArrayView t : textos) {
+            Caracter* fin = decodificar(t.data(), t.size(), p);
+            if (!fin) {
+                caben = false;
+                p = inicio;
+                break;
+            }
+            *largos++ = fin - p;
+            p = fin;
+        }
+        // What was not used goes back to the block.
+        quedan_ += libre_ - p;
+        libre_ = p;
+        return caben ? inicio : nullptr;
+    }
+
 private:
-    // Room for the texts in the last block (a new one when they do not fit), taken.
     Caracter* lugarPara(std::initializer_list<QStringView> textos)
     {
         qsizetype largo = 0;
         for (QStringView t : textos)
             largo += t.size();
+        return lugarPara(largo);
+    }
+
+    // UTF-8 to one byte a character: ASCII copied eight bytes at a time, and the two-byte
+    // sequences of U+0080 to U+00FF. Returns the end of what was written; null when a
+    // character does not fit or the bytes are not UTF-8. `hacia` has room for n + 7 bytes.
+    static char* decodificar(const char* desde, qsizetype n, char* hacia)
+    {
+        const char* const fin = desde + n;
+        for (;;) {
+            const qsizetype quedan = fin - desde;
+            if (quedan == 0)
+                return hacia;
+            if (std::endian::native == std::endian::little && n >= 8) {
+                // A word of the text, or the one that ends it moved down to its last bytes
+                // (the bytes moved in are zero, that is ASCII).
+                std::uint64_t ocho;
+                std::memcpy(&ocho, quedan >= 8 ? desde : fin - 8, 8);
+                if (quedan < 8)
+                    ocho >>= 8 * (8 - quedan);
+                std::memcpy(hacia, &ocho, 8); // the ASCII before the first other byte stays
+                const std::uint64_t altos = ocho & 0x8080808080808080ULL;
+                const qsizetype ascii = altos ? qsizetype(std::countr_zero(altos) / 8) : std::min<qsizetype>(quedan, 8);
+                desde += ascii;
+                hacia += ascii;
+                if (!altos)
+                    continue;
+            } else if (static_cast<unsigned char>(*desde) < 0x80) {
+                *hacia++ = *desde++;
+                continue;
+            }
+            // A byte of 0x80 or above: only C2 or C3 and a continuation byte fit in one byte.
+            const auto b = static_cast<unsigned char>(desde[0]);
+            if ((b != 0xC2 && b != 0xC3) || fin - desde < 2)
+                return nullptr;
+            const auto c = static_cast<unsigned char>(desde[1]);
+            if ((c & 0xC0) != 0x80)
+                return nullptr;
+            *hacia++ = char(((b & 0x03) << 6) | (c & 0x3F));
+            desde += 2;
+        }
+    }
+
+    // Room for the texts in the last block (a new one when they do not fit), taken.
+    Caracter* lugarPara(qsizetype largo)
+    {
         if (quedan_ < largo) {
             quedan_ = std::max(LargoBloque, largo);
             bloques_.push_back(std::make_unique_for_overwrite<Caracter[]>(size_t(quedan_)));

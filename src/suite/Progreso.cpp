@@ -47,6 +47,7 @@ void Progreso::inicio(const QString& titulo, bool mostrar, int demoraMs)
     pasos_ = 0;
     leyenda_.clear();
     elemento_.clear();
+    enUtf8_ = false;
     if (!mostrar)
         return;
     titulo_ = titulo;
@@ -73,14 +74,32 @@ void Progreso::paso(bool refrescar, const QString& leyenda, QStringView elemento
 {
     if (!activo_)
         return;
-    ++pasos_;
-    if (leyenda.constData() != leyenda_.constData() || leyenda.size() != leyenda_.size())
-        leyenda_ = leyenda; // a caption repeated step after step is kept, not assigned again
     // Copied into the storage it already has: a step allocates nothing in long loops.
     if (elemento_.size() != elemento.size())
         elemento_.resize(elemento.size());
     if (!elemento.isEmpty())
         std::memcpy(reinterpret_cast<char16_t*>(elemento_.data()), elemento.utf16(), size_t(elemento.size()) * sizeof(char16_t));
+    enUtf8_ = false;
+    pasoDado(refrescar, leyenda);
+}
+
+void Progreso::paso(bool refrescar, const QString& leyenda, QByteArrayView elementoUtf8)
+{
+    if (!activo_)
+        return;
+    if (elementoUtf8_.size() != elementoUtf8.size())
+        elementoUtf8_.resize(elementoUtf8.size());
+    if (!elementoUtf8.isEmpty())
+        std::memcpy(elementoUtf8_.data(), elementoUtf8.data(), size_t(elementoUtf8.size()));
+    enUtf8_ = true;
+    pasoDado(refrescar, leyenda);
+}
+
+void Progreso::pasoDado(bool refrescar, const QString& leyenda)
+{
+    ++pasos_;
+    if (leyenda.constData() != leyenda_.constData() || leyenda.size() != leyenda_.size())
+        leyenda_ = leyenda; // a caption repeated step after step is kept, not assigned again
     // The clock is looked at every few steps: a step costs next to nothing in long loops.
     if (ventana_ && (refrescar || !desdePintado_.isValid() || (pasos_ % 16 == 0 && desdePintado_.elapsed() >= IntervaloPintadoMs)))
         pintar();
@@ -94,7 +113,7 @@ void Progreso::pintar()
         return;
     if (!leyenda_.isEmpty())
         lblLeyenda_->setText(leyenda_);
-    lblElemento_->setText(elemento_);
+    lblElemento_->setText(elemento());
     ventana_->repaint();
     desdePintado_.start();
 }

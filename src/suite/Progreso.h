@@ -23,12 +23,14 @@ public:
     // One step: a caption and the item in work. The window is repainted at most every
     // few tens of milliseconds, or now when refrescar is true.
     void paso(bool refrescar, const QString& leyenda, QStringView elemento);
+    // The same with the item in UTF-8, as a cursor holds it: turned into text only when shown.
+    void paso(bool refrescar, const QString& leyenda, QByteArrayView elementoUtf8);
     void fin();
 
     bool activo() const { return activo_; }
     int pasos() const { return pasos_; }
     QString leyenda() const { return leyenda_; }
-    QString elemento() const { return elemento_; }
+    QString elemento() const { return enUtf8_ ? QString::fromUtf8(elementoUtf8_) : elemento_; }
     QWidget* ventana() const { return ventana_; }
 
 private:
@@ -36,11 +38,14 @@ private:
     void crearVentana();
     void mostrarVentana();
     void pintar();
+    void pasoDado(bool refrescar, const QString& leyenda);
 
     bool activo_ = false;
     int pasos_ = 0;
     QString leyenda_;
     QString elemento_;
+    QByteArray elementoUtf8_;
+    bool enUtf8_ = false; // the last item came in UTF-8
     QElapsedTimer desdePintado_;
     QElapsedTimer desdeInicio_;
     int demoraMs_ = 0;

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void valores();
     void recorrido();
     void textosDeTodoLargo();
+    void textoUtf8();
     void filasPorBloque_data();
     void filasPorBloque();
     void cursorAMedioLeer_data();
@@ -588,6 +589,45 @@ void TstAdo::textosDeTodoLargo()
     for (; !rs.EOF_(); rs.MoveNext())
         leidos << QString::fromUtf8(rs.Fields(1).Value().toString().toUtf8());
     QCOMPARE(leidos, esperados);
+}
+
+void TstAdo::textoUtf8()
+{
+    EmpresaPrueba empresa;
+    auto cn = empresa.conectar();
+    const bool enUtf8 = PeculiaridadesDelMotor().textoEnUtf8;
+    const QStringList textos{"", "a", "1.1.01.001", "Ñandú y cía.", "Depósitos en cuenta corriente", "Ωmega €"};
+    for (const QString& t : textos) {
+        long n = 0;
+        cn->Execute(QStringLiteral("UPDATE MA_CUENTAS SET Descripcion = '%1', CC_DIST = NULL WHERE Codigo = '1.1.01.001'").arg(t), &n);
+        QCOMPARE(n, 1L);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Codigo, Descripcion, CC_DIST, Titulo FROM MA_CUENTAS WHERE Codigo IN ('1.1.01.001', '1.1.01.002') "
+                               "ORDER BY Codigo"),
+                cn.get(), adOpenForwardOnly, adLockReadOnly);
+        QVERIFY(!rs.EOF_());
+        // Changed by another statement once the cursor is on the row: the row is read as it was.
+        cn->Execute(QStringLiteral("UPDATE MA_CUENTAS SET Descripcion = 'otra' WHERE Codigo = '1.1.01.001'"));
+        QByteArrayView utf8;
+        QCOMPARE(rs.Fields(1).TextoUtf8(utf8), enUtf8);
+        if (enUtf8)
+            QCOMPARE(QString::fromUtf8(utf8), t);
+        // The fields read in any order, and again.
+        QCOMPARE(rs.Fields(1).Value().toString(), t);
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("1.1.01.001"));
+        QCOMPARE(rs.Fields(1).Value().toString(), t);
+        if (enUtf8) {
+            QVERIFY(rs.Fields(0).TextoUtf8(utf8));
+            QCOMPARE(utf8, QByteArrayView("1.1.01.001"));
+            QVERIFY(rs.Fields(2).TextoUtf8(utf8)); // Null
+            QVERIFY(utf8.isNull());
+        }
+        QVERIFY(!rs.Fields(3).TextoUtf8(utf8)); // not text
+        rs.MoveNext();
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("1.1.01.002"));
+        rs.MoveNext();
+        QVERIFY(rs.EOF_());
+    }
 }
 
 namespace {

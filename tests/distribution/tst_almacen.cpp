@@ -39,6 +39,7 @@ private Q_SLOTS:
     void borrar();
     void asignarYQuitar();
     void listaDeCuentas();
+    void listaDesdeUtf8();
     void buscarCuenta_data();
     void buscarCuenta();
     void comillas();
@@ -254,6 +255,35 @@ void TstAlmacen::listaDeCuentas()
         }
     lista.quitar(0);
     QCOMPARE(lista.size(), qsizetype(cuentas.size() - 1));
+}
+
+// Texts taken from UTF-8 read back as QString reads the same bytes: every length around the
+// eight-byte words, a two-byte character at each place, characters that take UTF-16, and bytes
+// that are not UTF-8.
+void TstAlmacen::listaDesdeUtf8()
+{
+    std::vector<QByteArray> textos;
+    for (int n : {0, 1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 33}) {
+        QByteArray t;
+        for (int k = 0; k < n; ++k)
+            t += char('a' + k % 26);
+        textos.push_back(t);
+        for (int lugar = 0; lugar < n; ++lugar)
+            for (const char* otro : {"ñ", "Ñ", "\u00ff", "\u0080", "€", "Ω"}) {
+                QByteArray con = t;
+                textos.push_back(con.replace(lugar, 1, otro));
+            }
+    }
+    for (const char* malo : {"\xC3", "abcdefgh\xC3", "\xC3(", "abc\xC0\x80", "abcdefghij\xFF", "\xE2\x82", "a\x80" "b"})
+        textos.push_back(malo);
+    ListaCuentas lista;
+    for (size_t i = 0; i < textos.size(); ++i)
+        lista.agregarUtf8(textos[i], textos[textos.size() - 1 - i]);
+    QCOMPARE(lista.size(), qsizetype(textos.size()));
+    for (size_t i = 0; i < textos.size(); ++i) {
+        QCOMPARE(lista.codigo(qsizetype(i)), QString::fromUtf8(textos[i]));
+        QCOMPARE(lista.descripcion(qsizetype(i)), QString::fromUtf8(textos[textos.size() - 1 - i]));
+    }
 }
 
 void TstAlmacen::buscarCuenta_data()

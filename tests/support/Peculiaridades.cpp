@@ -13,6 +13,7 @@ constexpr Peculiaridades Sqlite{
     .errorAnulaTransaccion = false,
     .controladorConRegistros = false,
     .unEscritorALaVez = true,
+    .textoEnUtf8 = true,
 };
 
 // The login is the database's name, so a database that is not there has no login either; a
@@ -26,6 +27,7 @@ constexpr Peculiaridades Postgres{
     .errorAnulaTransaccion = true,
     .controladorConRegistros = false,
     .unEscritorALaVez = false,
+    .textoEnUtf8 = false,
 };
 
 // The PostgreSQL server through its ODBC driver.

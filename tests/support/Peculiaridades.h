@@ -13,6 +13,7 @@ struct Peculiaridades {
                                     // statements after it fail and its COMMIT keeps nothing
     bool controladorConRegistros;   // the driver as the system registers it logs to /tmp
     bool unEscritorALaVez;          // one write transaction at a time in the whole database
+    bool textoEnUtf8;               // forward-only cursors hand text out as UTF-8 bytes
 };
 
 // The quirks of the engine the tests run on.

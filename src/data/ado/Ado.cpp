@@ -405,6 +405,7 @@ Recordset Recordset::desdeCursor(std::unique_ptr<Cursor> c, Connection* conexion
     rs.datos_.conFilas = true;
     rs.datos_.columnas = c->columnas();
     rs.cursor_ = std::move(c);
+    rs.perezoso_ = rs.cursor_->leeEnCualquierOrden();
     rs.abierto_ = true;
     rs.conexion_ = conexion;
     rs.source_ = source;
@@ -426,8 +427,18 @@ void Recordset::avanzarCursor()
     if (finCursor_)
         return;
     actual_.resize(datos_.columnas.size());
+    if (perezoso_) {
+        leido_.assign(actual_.size(), 0);
+        return;
+    }
     for (size_t i = 0; i < actual_.size(); ++i)
         cursor_->leer(int(i), actual_[i]);
+}
+
+void Recordset::leerDelCursor(int i)
+{
+    cursor_->leer(i, actual_[size_t(i)]);
+    leido_[size_t(i)] = 1;
 }
 
 void Recordset::Open(const QString& source, Connection* activeConnection, int cursorType, int lockType, long)
@@ -479,6 +490,8 @@ void Recordset::Close()
     tocados_.clear();
     cursor_.reset();
     actual_.clear();
+    leido_.clear();
+    perezoso_ = false;
 }
 
 void Recordset::faltaAbierto() const { lanzar(err::ObjetoCerrado, textoDe(err::ObjetoCerrado), OrigenRecordset); }

@@ -106,6 +106,11 @@ public:
     int Type() const;
     long DefinedSize() const;
     const QVariant& Value() const;  // Null is an invalid QVariant; valid until the row changes
+    // The value as the UTF-8 text the engine holds, valid until the row changes (a Null gives
+    // a null view), for a text column of a forward-only recordset whose engine hands text out
+    // so; false otherwise: Value() gives it then. It saves converting text the caller keeps
+    // in another form.
+    bool TextoUtf8(QByteArrayView& texto) const;
     void Value(const QVariant& v);  // starts editing the current row, or fills the new one
     Field& operator=(const QVariant& v)
     {
@@ -181,6 +186,7 @@ private:
     std::vector<QVariant>& filaEnEdicion();
     QString tablaBase() const;
     void avanzarCursor();
+    void leerDelCursor(int i);
 
     bool abierto_ = false;
     Resultado datos_;
@@ -196,6 +202,9 @@ private:
     // Forward-only, read-only recordsets read through a cursor: only the current row is held.
     std::unique_ptr<Cursor> cursor_;
     std::vector<QVariant> actual_;
+    // When the engine reads a row's values in any order, each is read on its first use.
+    bool perezoso_ = false;
+    std::vector<char> leido_;
     bool finCursor_ = false;
     bool vacio_ = false;
 };
@@ -206,9 +215,21 @@ inline const QVariant& Field::Value() const
     if (rs_->editMode_ != adEditNone)
         return rs_->buffer_[size_t(i_)];
     rs_->requiereFila();
-    if (rs_->cursor_)
+    if (rs_->cursor_) {
+        if (rs_->perezoso_ && !rs_->leido_[size_t(i_)])
+            rs_->leerDelCursor(i_);
         return rs_->actual_[size_t(i_)];
+    }
     return rs_->datos_.filas[size_t(rs_->pos_)][size_t(i_)];
+}
+
+inline bool Field::TextoUtf8(QByteArrayView& texto) const
+{
+    rs_->requiereAbierto();
+    if (!rs_->cursor_ || rs_->editMode_ != adEditNone)
+        return false;
+    rs_->requiereFila();
+    return rs_->cursor_->textoUtf8(i_, texto);
 }
 
 } // namespace ado

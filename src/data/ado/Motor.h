@@ -5,6 +5,7 @@
 // the caller moves. Failures come as FalloMotor carrying one entry per diagnostic record,
 // classified by the engine and mapped to ADO's numbers in Errores.h.
 
+#include <QByteArrayView>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -83,6 +84,17 @@ public:
     virtual QVariant valor(int columna) const = 0; // of the current row
     // The same value written into `destino`, reusing its storage where the engine can.
     virtual void leer(int columna, QVariant& destino) const { destino = valor(columna); }
+    // Whether a row's values may be read in any order, each only when asked for; otherwise
+    // the whole row is read, in column order, as the cursor moves to it.
+    virtual bool leeEnCualquierOrden() const { return false; }
+    // The value as the UTF-8 text the engine holds, valid until the row changes (a Null gives
+    // a null view), for a column read as text; false when the engine gives it only by leer.
+    virtual bool textoUtf8(int columna, QByteArrayView& texto) const
+    {
+        Q_UNUSED(columna);
+        Q_UNUSED(texto);
+        return false;
+    }
     virtual void reiniciar() = 0;                  // runs the query again, before its first row
 };
 

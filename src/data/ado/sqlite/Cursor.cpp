@@ -11,6 +11,24 @@ namespace ado::sqlite {
 
 namespace {
 
+// The columns whose text values are handed out as the engine holds them; -1 is a computed
+// column without a value in its first row.
+bool esTexto(int tipo)
+{
+    switch (tipo) {
+    case -1:
+    case adVarChar:
+    case adChar:
+    case adVarWChar:
+    case adWChar:
+    case adLongVarChar:
+    case adLongVarWChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class CursorSqlite : public Cursor {
 public:
     CursorSqlite(sqlite3* db, Sentencia st)
@@ -45,6 +63,25 @@ public:
 
     QVariant valor(int i) const override { return ValorDe(st_.get(), i, tipos_[size_t(i)]); }
 
+    bool leeEnCualquierOrden() const override { return true; }
+
+    bool textoUtf8(int i, QByteArrayView& texto) const override
+    {
+        if (!esTexto(tipos_[size_t(i)].tipo))
+            return false;
+        sqlite3_value* v = sqlite3_column_value(st_.get(), i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            texto = QByteArrayView();
+            return true;
+        case SQLITE_TEXT:
+            texto = QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void leer(int i, QVariant& destino) const override
     {
         // Values go into the storage `destino` already has where they can (same type, not shared).
@@ -69,14 +106,8 @@ public:
         case adBoolean:
             destino.setValue(sqlite3_column_int64(st_.get(), i) != 0);
             return;
-        case -1:
-        case adVarChar:
-        case adChar:
-        case adVarWChar:
-        case adWChar:
-        case adLongVarChar:
-        case adLongVarWChar:
-            if (clase == SQLITE_TEXT) {
+        default:
+            if (esTexto(t) && clase == SQLITE_TEXT) {
                 const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(v));
                 const int largo = sqlite3_value_bytes(v);
                 if (LeerTextoAscii(texto, largo, destino))
@@ -86,8 +117,6 @@ public:
                     return;
                 }
             }
-            break;
-        default:
             break;
         }
         destino = ValorDe(st_.get(), i, tipos_[size_t(i)]);
