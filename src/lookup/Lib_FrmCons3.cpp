@@ -370,11 +370,20 @@ void Lib_FrmCons3::Leer(ado::Recordset& rs)
     QColor colores[4];
     for (int i = 0; i < 4; ++i)
         colores[i] = ColorConfigurado(*niveles[i]);
+    std::vector<ado::Field> campos;
+    for (int i = 0; i < n; ++i)
+        campos.push_back(rs.Fields(i));
+    // The model takes the row's strings; the vector is used again for the next row.
+    std::vector<QString> fila(static_cast<size_t>(n));
+    QByteArrayView utf8;
     modelo_->comenzar();
     for (; !rs.EOF_(); rs.MoveNext()) {
-        std::vector<QString> fila(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            fila[size_t(i)] = textoCampo(rs.Fields(i).Value()).trimmed();
+        fila.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const ado::Field& campo = campos[size_t(i)];
+            // Text as the engine holds it where it can: read once, with no value in between.
+            fila[size_t(i)] = campo.TextoUtf8(utf8) ? QString::fromUtf8(utf8).trimmed() : textoCampo(campo.Value()).trimmed();
+        }
         const bool marcada = devuelto >= 0 && !fila[size_t(devuelto)].isEmpty()
             && ValoresDefault.contains(fila[size_t(devuelto)], Qt::CaseInsensitive);
         QColor color;
