@@ -39,7 +39,14 @@ struct ColumnasLinea {
     {
     }
     QString texto(const ado::Field& f) const { return suite::TextoVariant(suite::SinNulo(f.Value())); }
-    suite::Moneda valorPorcentaje() const { return suite::ValorNumerico(texto(porcentaje)); }
+    // A currency value is taken as it is; anything else as its text reads.
+    suite::Moneda valorPorcentaje() const
+    {
+        const QVariant& v = porcentaje.Value();
+        if (v.metaType() == QMetaType::fromType<suite::Moneda>())
+            return *static_cast<const suite::Moneda*>(v.constData());
+        return suite::ValorNumerico(texto(porcentaje));
+    }
 
     ado::Field nombre, concepto, pide, centro, porcentaje;
 };
