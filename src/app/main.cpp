@@ -91,8 +91,10 @@ int main(int argc, char** argv)
     reporte::ImpresoraReportes impresora;
     suite::FijarImpresoraReportes(&impresora);
 
-    if (!sinVentana)
+    if (!sinVentana) {
         InstalarPromptAcceso(); // a failed first connection offers the login form
+        AplicarEstilo(nullptr);
+    }
     frmProrrata form;
     form.FijarBuscador(BuscadorConsultas());
     if (sinVentana)

@@ -57,7 +57,10 @@ void AplicarEstilo(QWidget* form)
     SkinFramework& motor = SkinFramework1();
     // A skin that cannot be read leaves the platform's look; the program goes on.
     if (!motor.LoadSkin(suite::CarpetaConBarra(CarpetaAplicacion()) + e.archivo, e.ini)) {
-        std::fprintf(stderr, "%s Se sigue con el aspecto del sistema.\n", qPrintable(motor.Error()));
+        static QString avisado; // once, though the program and then its window ask for it
+        if (motor.Error() != avisado)
+            std::fprintf(stderr, "%s Se sigue con el aspecto del sistema.\n", qPrintable(motor.Error()));
+        avisado = motor.Error();
         return;
     }
     // The program's sheet first: set while the form's widgets are still unpolished it costs

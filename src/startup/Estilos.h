@@ -19,7 +19,9 @@ ArchivoEstilo ArchivoDeEstilo(int estilo);
 
 // The Windows user's skin (key Styles of section USERStyles in cn000pr.ini, 1 when absent)
 // on the form and, from then on, on every window of the program. A skin that cannot be read
-// is reported on standard error and the platform's look stays.
+// is reported on standard error and the platform's look stays. Without a form, only on the
+// program: called before the first window is built, its widgets are styled once, as they
+// are first shown, instead of styled again.
 void AplicarEstilo(QWidget* form);
 
 // The program's icon: every picture of the resource folder ICONVELA.

@@ -93,8 +93,10 @@ void SkinFramework::aplicarAlPrograma()
     if (!cargada_)
         return;
     // Style sheets are drawn over Fusion the same way on every platform.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    // Set once: setting a style again styles every widget again.
+    if (!fusion_ && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    fusion_ = true;
     QApplication::setPalette(hoja_.paleta);
     if (qApp->styleSheet() != hoja_.reglas)
         qApp->setStyleSheet(hoja_.reglas);

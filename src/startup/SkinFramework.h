@@ -52,6 +52,9 @@ private:
     QString archivo_, ini_, error_;
     Hoja hoja_;
     bool cargada_ = false;
+    // Fusion was set under the program's sheet: with a sheet the program's style is the
+    // sheet's own, which does not say it draws over Fusion.
+    bool fusion_ = false;
     int opciones_ = 0;
     QList<QPointer<QWidget>> ventanas_;
 };
