@@ -38,7 +38,14 @@ struct ColumnasLinea {
           porcentaje(rs.Fields(QStringLiteral("PORCENTAJE")))
     {
     }
-    QString texto(const ado::Field& f) const { return suite::TextoVariant(suite::SinNulo(f.Value())); }
+    // A text column's value straight from the engine's UTF-8 where the cursor gives it.
+    QString texto(const ado::Field& f) const
+    {
+        QByteArrayView u;
+        if (f.TextoUtf8(u))
+            return QString::fromUtf8(u);
+        return suite::TextoVariant(suite::SinNulo(f.Value()));
+    }
     // A currency value is taken as it is; anything else as its text reads.
     suite::Moneda valorPorcentaje() const
     {

@@ -14,6 +14,8 @@ namespace planilla {
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+// The byte order mark, written in UTF-8 as the file's first three bytes (EF BB BF).
+const QChar Marca = QChar(0xFEFF);
 
 QString fila(int n) { return QStringLiteral("Fila %1: ").arg(n); }
 QString entreComillas(const QString& t) { return QStringLiteral("«") + t + QStringLiteral("»"); }
@@ -46,10 +48,15 @@ void agregarCampo(QString& destino, QStringView valor, QChar separador)
         return;
     }
     destino += u'"';
-    for (const QChar c : valor) {
-        if (c == u'"')
-            destino += u'"';
-        destino += c;
+    for (qsizetype desde = 0;;) { // each run up to and with a quote, then the quote again
+        const qsizetype comilla = valor.indexOf(u'"', desde);
+        if (comilla < 0) {
+            destino += valor.mid(desde);
+            break;
+        }
+        destino += valor.mid(desde, comilla + 1 - desde);
+        destino += u'"';
+        desde = comilla + 1;
     }
     destino += u'"';
 }
@@ -223,7 +230,7 @@ const QStringList& Encabezado()
 QByteArray Escribir(const std::vector<TablaPlanilla>& tablas, QChar decimal)
 {
     const QChar sep = u';';
-    QString texto = Encabezado().join(sep) + CRLF;
+    QString texto = Marca + Encabezado().join(sep) + CRLF;
     qsizetype largo = 0; // about what the rows take, to write them without growing
     for (const TablaPlanilla& t : tablas)
         largo += qsizetype(t.lineas.size()) * (t.codigo.size() + t.nombre.size() + t.concepto.size() + 24);
@@ -247,13 +254,13 @@ QByteArray Escribir(const std::vector<TablaPlanilla>& tablas, QChar decimal)
             texto += CRLF;
         }
     }
-    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    return texto.toUtf8();
 }
 
 QByteArray EscribirFilas(const QStringList& encabezado, const std::vector<QStringList>& filas)
 {
     const QChar sep = u';';
-    QString texto;
+    QString texto = Marca;
     const auto linea = [&](const QStringList& valores) {
         for (qsizetype i = 0; i < valores.size(); ++i) {
             if (i > 0)
@@ -265,7 +272,7 @@ QByteArray EscribirFilas(const QStringList& encabezado, const std::vector<QStrin
     linea(encabezado);
     for (const QStringList& f : filas)
         linea(f);
-    return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+    return texto.toUtf8();
 }
 
 namespace {
