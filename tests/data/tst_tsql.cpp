@@ -16,6 +16,8 @@ class TstTsql : public QObject {
 private Q_SLOTS:
     void dividir_data();
     void dividir();
+    void efectoEnTransacciones_data();
+    void efectoEnTransacciones();
     void literalesIntactos();
     void textoSinCerrar();
     void anidamiento();
@@ -101,6 +103,31 @@ void TstTsql::dividir()
     for (const auto& s : tsql::DividirLote(tsql::Tokenizar(lote)))
         vistas << tsql::Unir(s);
     QCOMPARE(vistas, sentencias);
+}
+
+void TstTsql::efectoEnTransacciones_data()
+{
+    // Expected: empieza, empiezaPrimero, abiertas, termina, confirma.
+    QTest::addColumn<QString>("lote");
+    QTest::addColumn<QList<int>>("efecto");
+    QTest::newRow("lote de grabación") << "BEGIN TRANSACTION\r\nDELETE T WHERE A='1'\r\nINSERT INTO T (A) VALUES('x')\r\nCOMMIT TRANSACTION"
+                                      << QList<int>{1, 1, 0, 0, 1};
+    QTest::newRow("minúsculas, queda abierta") << "begin tran\nupdate t set a=1" << QList<int>{1, 1, 1, 0, 0};
+    QTest::newRow("termina una anterior") << "Commit Work" << QList<int>{0, 0, 0, 1, 1};
+    QTest::newRow("empieza después") << "UPDATE t SET a=1; BEGIN TRAN; ROLLBACK" << QList<int>{1, 0, 0, 0, 1};
+    QTest::newRow("dos abiertas, una confirmada") << "BEGIN TRAN\nBEGIN TRANSACTION\nCOMMIT" << QList<int>{1, 1, 1, 0, 1};
+    QTest::newRow("en literales y comentarios") << "SELECT 'BEGIN TRAN' AS b -- COMMIT\n/* ROLLBACK */" << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("BEGIN de otro bloque") << "BEGIN TRY SELECT 1 END TRY" << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("palabras parecidas") << "BEGINS TRANS\nCOMMITTED\nROLLBACKS" << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("letras acentuadas") << "SELECT ÉL FROM t\nBEGIN TRAN\nUPDATE Ñ SET a=1" << QList<int>{1, 0, 1, 0, 0};
+}
+
+void TstTsql::efectoEnTransacciones()
+{
+    QFETCH(QString, lote);
+    QFETCH(QList<int>, efecto);
+    const tsql::EfectoTransaccion e = tsql::EfectoEnTransacciones(lote);
+    QCOMPARE((QList<int>{e.empieza, e.empiezaPrimero, e.abiertas, e.termina, e.confirma}), efecto);
 }
 
 void TstTsql::literalesIntactos()

@@ -1,14 +1,13 @@
 #include "data/ado/TSQL.h"
 
 #include <QSet>
+#include <array>
 #include <utility>
 
 namespace ado::tsql {
 
-bool Token::es(const char* palabra) const
+bool Token::esPalabra(const char* palabra) const
 {
-    if (tipo != Tipo::Palabra)
-        return false;
     // ASCII letters compared in place; a word with other characters takes Qt's case folding.
     const QChar* t = texto.constData();
     const qsizetype n = texto.size();
@@ -81,9 +80,24 @@ qsizetype finCitado(const QString& s, qsizetype i, QChar cierre)
     return s.size(); // unterminated: the rest of the text
 }
 
+// Every ASCII character once: a one-character token points here instead of holding a copy.
+constexpr auto Ascii = [] {
+    std::array<char16_t, 128> a{};
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = char16_t(i);
+    return a;
+}();
+
+// The tokens of `s`. Borrowed, each token's text points into `s` instead of holding a copy
+// (no allocation a token): only for tokens that die before `s` and are only read.
+Tokens tokenizar(const QString& s, bool prestado);
+
 } // namespace
 
-Tokens Tokenizar(const QString& s)
+Tokens Tokenizar(const QString& s) { return tokenizar(s, false); }
+
+namespace {
+Tokens tokenizar(const QString& s, bool prestado)
 {
     Tokens t;
     qsizetype i = 0;
@@ -141,11 +155,21 @@ Tokens Tokenizar(const QString& s)
             }
             tipo = Tipo::Simbolo;
         }
-        t.push_back({tipo, s.mid(i, j - i)});
+        QString texto;
+        if (prestado)
+            texto = QString::fromRawData(s.constData() + i, j - i);
+        else if (j - i == 1 && c.unicode() < 0x80)
+            texto = QString::fromRawData(reinterpret_cast<const QChar*>(Ascii.data() + c.unicode()), 1);
+        else if (j - i == 2 && c == u'\r' && s[i + 1] == u'\n')
+            texto = QString::fromRawData(reinterpret_cast<const QChar*>(u"\r\n"), 2);
+        else
+            texto = s.mid(i, j - i);
+        t.push_back({tipo, std::move(texto)});
         i = j;
     }
     return t;
 }
+} // namespace
 
 QString Unir(const Tokens& tokens)
 {
@@ -317,7 +341,7 @@ EfectoTransaccion EfectoEnTransacciones(const QString& sql)
 {
     EfectoTransaccion e;
     bool primera = true;
-    for (const Tokens& s : DividirLote(Tokenizar(sql))) {
+    for (const Tokens& s : DividirLote(tokenizar(sql, true))) {
         const size_t p0 = Siguiente(s, 0);
         if (p0 >= s.size())
             continue;

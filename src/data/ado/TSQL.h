@@ -23,13 +23,30 @@ struct Token {
     Tipo tipo;
     QString texto;
 
-    bool es(const char* palabra) const; // a word equal to palabra, letter case ignored
+    // A word equal to palabra, letter case ignored. Inline, a word of another first letter
+    // or a token of another kind is told apart without a call: statements are split and
+    // translated by asking every token for a score of keywords.
+    bool es(const char* palabra) const
+    {
+        if (tipo != Tipo::Palabra)
+            return false;
+        if (!texto.isEmpty()) {
+            const char16_t c = texto.front().unicode();
+            const auto p = static_cast<unsigned char>(palabra[0]);
+            if (c < 0x80 && (c | 0x20) != (p | 0x20))
+                return false; // letters differ in case only by 0x20; others then differ too
+        }
+        return esPalabra(palabra);
+    }
     bool esSimbolo(char c) const { return tipo == Tipo::Simbolo && texto.size() == 1 && texto[0] == QChar(c); }
     bool significativo() const { return tipo != Tipo::Blanco && tipo != Tipo::Comentario; }
     // A quoted token ([x], "x", 'x') whose closing character is missing.
     bool sinCerrar() const;
     // The identifier without its quoting ([x] and "x" give x).
     QString identificador() const;
+
+private:
+    bool esPalabra(const char* palabra) const;
 };
 
 using Tokens = std::vector<Token>;
