@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -32,6 +33,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 using namespace editor;
 
@@ -45,6 +47,38 @@ void colorDeFondo(QLineEdit* e, const QColor& c)
     p.setColor(QPalette::Inactive, QPalette::Base, c);
     e->setPalette(p);
 }
+
+// Holds a window's painting while a table is emptied out of it and the next one filled in,
+// so that it is painted once, with the table opened, not blank in between (a full repaint
+// of the form costs more than the rest of the opening). Work that outlasts the progress
+// display's delay lets it paint again meanwhile. Windows opened on it meanwhile (messages,
+// the progress display) are not held: Qt holds only a window's own widgets.
+class PintadoRetenido {
+public:
+    explicit PintadoRetenido(QWidget* ventana) : ventana_(ventana)
+    {
+        if (!ventana->updatesEnabled())
+            return; // held already, by whoever will let it go
+        ventana->setUpdatesEnabled(false);
+        plazo_.setSingleShot(true);
+        QObject::connect(&plazo_, &QTimer::timeout, [this] { soltar(); });
+        plazo_.start(100);
+        retenido_ = true;
+    }
+    ~PintadoRetenido() { soltar(); }
+    PintadoRetenido(const PintadoRetenido&) = delete;
+    PintadoRetenido& operator=(const PintadoRetenido&) = delete;
+
+private:
+    void soltar()
+    {
+        if (std::exchange(retenido_, false) && ventana_)
+            ventana_->setUpdatesEnabled(true);
+    }
+    QPointer<QWidget> ventana_;
+    QTimer plazo_;
+    bool retenido_ = false;
+};
 
 } // namespace
 
@@ -401,11 +435,14 @@ void frmProrrata::validarCodigo(QLineEdit* editor, const QString& texto)
         return;
     }
     const bool existe = almacen_.ExisteTabla(texto);
-    Limpiar();
-    if (existe)
-        Cargar();
-    else
-        ModoEdicion(true);
+    {
+        const PintadoRetenido retenido(this);
+        Limpiar();
+        if (existe)
+            Cargar();
+        else
+            ModoEdicion(true);
+    }
     recordarAbierta(!existe);
 }
 

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void soloLoQueQuiso();
     void cambiosSinGrabar();
     void teclado();
+    void abrirSinPintarEnBlanco();
 };
 
 void TstEditor::pedidoTipico()
@@ -655,6 +656,35 @@ void TstEditor::teclado()
     QCOMPARE(e.f.txtFields[2]->palette().color(QPalette::Disabled, QPalette::Base),
              nuevo.palette().color(QPalette::Disabled, QPalette::Base));
     QCOMPARE(d.pendientes(), 0);
+}
+
+void TstEditor::abrirSinPintarEnBlanco()
+{
+    // While one table gives way to another the form is not painted (it would show blank in
+    // between); a window opened on it meanwhile is, and nothing stays held.
+    Editor e;
+    DialogosGuionados d;
+    e.abrir(QStringLiteral("1"));
+    bool retenido = false, dialogoPintado = true;
+    QTimer sonda; // runs wherever the load lets pending events run
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (e.f.updatesEnabled())
+            return;
+        retenido = true;
+        QWidget aviso(&e.f, Qt::Dialog);
+        dialogoPintado = dialogoPintado && aviso.updatesEnabled();
+    });
+    sonda.start();
+    e.abrir(QStringLiteral("2"));
+    sonda.stop();
+    QCOMPARE(e.lineas(QStringLiteral("2")), QString::fromLatin1(Tabla2));
+    QCOMPARE(e.texto(1, 1), QStringLiteral("212"));
+    QVERIFY(retenido);
+    QVERIFY(dialogoPintado);
+    for (QWidget* w : e.f.findChildren<QWidget*>())
+        QVERIFY2(w->updatesEnabled(), qPrintable(w->metaObject()->className()));
+    QVERIFY(e.f.updatesEnabled());
 }
 
 QTEST_MAIN(TstEditor)
