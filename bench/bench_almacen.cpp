@@ -9,6 +9,7 @@
 #include "data/ado/sqlite/Sesion.h"
 #include "distribution/AlmacenDistribucion.h"
 #include "suite/Dialogos.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,7 @@ BENCHMARK(CargarDirecto)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     // Freed result memory stays with the process, as in a long-running editor: otherwise each
     // load pays the page faults of growing the heap again that the raw side, keeping nothing,
     // never pays.

@@ -11,6 +11,7 @@
 #include "data/ado/sqlite/Sesion.h"
 #include "distribution/frmProrrata.h"
 #include "lookup/Lib_FrmCons3Tree.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,7 @@ void cargarCentros()
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -11,6 +11,7 @@
 #include "distribution/frmProrrata.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ using medidas::mediana;
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

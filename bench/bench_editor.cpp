@@ -10,6 +10,7 @@
 #include "data/ado/sqlite/Sesion.h"
 #include "distribution/frmProrrata.h"
 #include "startup/CNStuffContable.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ double directo(const QString& archivo, const QStringList& centros)
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

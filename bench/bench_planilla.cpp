@@ -11,6 +11,7 @@
 #include "distribution/AlmacenDistribucion.h"
 #include "distribution/PlanillaCsv.h"
 #include "suite/Regional.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,7 @@ BENCHMARK(ExportarDirecto)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

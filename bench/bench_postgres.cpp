@@ -8,6 +8,7 @@
 #include "data/ado/CadenaConexion.h"
 #include "data/ado/odbc/CadenaOdbc.h"
 #include "data/ado/postgresql/Sesion.h"
+#include "suite/Memoria.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -152,6 +153,7 @@ BENCHMARK(IdaYVueltaLibpq)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     // One memory regime for every side, whatever ran before: large results are neither handed
     // back to the system nor mapped afresh on each pass (else the first benchmark of the run
     // pays page faults that the later ones do not).

@@ -19,6 +19,7 @@
 #include "data/ado/servidores/PostgreSQL.h"
 #include "distribution/AlmacenDistribucion.h"
 #include "suite/Dialogos.h"
+#include "suite/Memoria.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -342,6 +343,7 @@ int principal(int rondas, int veces, int lineas, bool odbc)
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--puesto"))

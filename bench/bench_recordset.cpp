@@ -5,6 +5,7 @@
 #include "data/ado/CadenaConexion.h"
 #include "data/ado/servidores/SQLite.h"
 #include "data/ado/sqlite/Sesion.h"
+#include "suite/Memoria.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,6 +132,7 @@ BENCHMARK(BusquedaDirecta)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 #include "report/ImpresoraReportes.h"
 #include "startup/CNStuffContable.h"
 #include "suite/Regional.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,6 +133,7 @@ BENCHMARK(Directo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include "data/ado/CadenaConexion.h"
 #include "distribution/AlmacenDistribucion.h"
 #include "distribution/VerificacionDistribucion.h"
+#include "suite/Memoria.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,6 +114,7 @@ BENCHMARK(Grabar)->ArgName("historial")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "startup/Estilos.h"
 #include "login/frmAcceso.h"
 #include "suite/Formularios.h"
+#include "suite/Memoria.h"
 #include "suite/Reportes.h"
 
 #include "data/PromptAcceso.h"
@@ -62,6 +63,7 @@ QString LineaDeAcceso(const DatosAcceso& d)
 
 int main(int argc, char** argv)
 {
+    suite::ConservarMemoriaLiberada();
     // Answered before the application object: no display is needed for them.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
