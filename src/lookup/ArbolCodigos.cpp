@@ -18,7 +18,9 @@ void ArbolCodigos::vaciar()
     nodos_.clear();
     claves_.clear();
     plegados_.clear();
-    originales_.clear();
+    propios_ = {};
+    adoptados_.clear();
+    enAdoptados_ = false;
     tabla_.assign(64, -1);
     nodos_.emplace_back();
     claves_.emplace_back();
@@ -31,7 +33,6 @@ void ArbolCodigos::reservar(int nodos, qsizetype caracteres)
     claves_.reserve(size_t(nodos) + 1);
     // The folded texts are as long, with a few more for codes that hold a "-".
     plegados_.reserve(plegados_.size() + size_t(caracteres) + size_t(caracteres) / 8);
-    originales_.reserve(originales_.size() + size_t(caracteres));
     size_t capacidad = tabla_.size();
     while (capacidad < 2 * (size_t(nodos) + 1))
         capacidad *= 2;
@@ -89,11 +90,15 @@ void ArbolCodigos::indexar(int nodo)
     tabla_[i] = nodo;
 }
 
-ArbolCodigos::Tramo ArbolCodigos::guardar(QStringView texto)
+void ArbolCodigos::adoptar(suite::BloquesTexto&& textos)
 {
-    const Tramo t{uint32_t(originales_.size()), uint32_t(texto.size())};
-    originales_.insert(originales_.end(), texto.utf16(), texto.utf16() + texto.size());
-    return t;
+    adoptados_.push_back(std::move(textos));
+    enAdoptados_ = true;
+}
+
+const char16_t* ArbolCodigos::guardar(QStringView texto)
+{
+    return enAdoptados_ ? texto.utf16() : propios_.agregar({texto});
 }
 
 void ArbolCodigos::agregar(QStringView codigo, QStringView descripcion, int padre, Tramo clave)
@@ -107,7 +112,7 @@ void ArbolCodigos::agregar(QStringView codigo, QStringView descripcion, int padr
     p.hijos.push_back(i);
 
     // The text "code - description" split at its first "-".
-    Claves k{clave, clave, {}, guardar(codigo), guardar(descripcion)};
+    Claves k{clave, clave, {}, uint32_t(codigo.size()), uint32_t(descripcion.size()), guardar(codigo), guardar(descripcion)};
     const qsizetype guion = codigo.indexOf(u'-');
     if (guion < 0) {
         if (codigo.size() != qsizetype(clave.largo)) // blanks around the code
@@ -179,9 +184,9 @@ QString ArbolCodigos::texto(int i) const
     if (i == 0)
         return QStringLiteral("Consulta...");
     const Claves& k = claves_[size_t(i)];
-    QString t = original(k.textoCodigo).toString();
+    QString t = codigoDado(k).toString();
     t += QStringLiteral(" - ");
-    t += original(k.textoDescripcion);
+    t += descripcionDada(k);
     return t;
 }
 

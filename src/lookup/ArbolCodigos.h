@@ -3,7 +3,10 @@
 // added, each hanging under the node of its parent code. Codes are found through a hash of
 // their keys (letter case ignored), so a chart of any size builds in one pass; the texts the
 // search compares are kept case-folded side by side, so a search reads them in one sweep.
-// Codes and descriptions are kept one after another in one block of text, not a string each.
+// Codes and descriptions are kept in large blocks of text, not a string each: copied into the
+// tree's own, or left where a loader read them when it hands its blocks over (adoptar).
+
+#include "suite/BloquesTexto.h"
 
 #include <QString>
 #include <QStringView>
@@ -32,6 +35,9 @@ public:
     // Room for this many nodes, with so many characters of codes and descriptions in all, to
     // build without growing.
     void reservar(int nodos, qsizetype caracteres);
+    // The tree keeps these blocks, and the codes and descriptions of the nodes added from now
+    // on (until vaciar) must lie in them: it points into them instead of copying them.
+    void adoptar(suite::BloquesTexto&& textos);
 
     // Under the node whose code is the longest prefix of this one (the root when none).
     Alta agregarPorPrefijo(QStringView codigo, QStringView descripcion);
@@ -50,8 +56,8 @@ public:
     int cantidad() const { return int(nodos_.size()); }
     const Nodo& nodo(int i) const { return nodos_[size_t(i)]; }
     // The node's code as given (without its leading "A"); empty for the root.
-    QString codigo(int i) const { return original(claves_[size_t(i)].textoCodigo).toString(); }
-    QString descripcion(int i) const { return original(claves_[size_t(i)].textoDescripcion).toString(); }
+    QString codigo(int i) const { return codigoDado(claves_[size_t(i)]).toString(); }
+    QString descripcion(int i) const { return descripcionDada(claves_[size_t(i)]).toString(); }
     // Code & " - " & description; "Consulta..." for the root.
     QString texto(int i) const;
     // The node with this code (letter case ignored); -1 when none.
@@ -66,13 +72,16 @@ private:
         Tramo clave;   // the folded code: the hash's key
         Tramo codigo;  // what the search compares
         Tramo descripcion;
-        Tramo textoCodigo; // the texts as given, in originales_
-        Tramo textoDescripcion;
+        uint32_t largoCodigo = 0, largoDescripcion = 0; // the texts as given, and where they lie
+        const char16_t* textoCodigo = nullptr;
+        const char16_t* textoDescripcion = nullptr;
     };
     Tramo plegar(QStringView texto);
     QStringView vista(Tramo t) const { return QStringView(plegados_.data() + t.desde, qsizetype(t.largo)); }
-    QStringView original(Tramo t) const { return QStringView(originales_.data() + t.desde, qsizetype(t.largo)); }
-    Tramo guardar(QStringView texto);
+    static QStringView codigoDado(const Claves& k) { return QStringView(k.textoCodigo, qsizetype(k.largoCodigo)); }
+    static QStringView descripcionDada(const Claves& k) { return QStringView(k.textoDescripcion, qsizetype(k.largoDescripcion)); }
+    // Where the text as given stays: in the adopted blocks it already lies in, else copied.
+    const char16_t* guardar(QStringView texto);
     int hallar(QStringView clave) const;
     void indexar(int nodo);
     void agregar(QStringView codigo, QStringView descripcion, int padre, Tramo clave);
@@ -80,6 +89,8 @@ private:
     std::vector<Nodo> nodos_;
     std::vector<Claves> claves_;    // per node
     std::vector<char16_t> plegados_; // folded texts of every node, one after another
-    std::vector<char16_t> originales_; // codes and descriptions as given
+    suite::BloquesTexto propios_;                // codes and descriptions given, copied
+    std::vector<suite::BloquesTexto> adoptados_; // the loaders' blocks the texts lie in
+    bool enAdoptados_ = false;
     std::vector<int> tabla_;         // open addressing: node per slot, -1 empty
 };

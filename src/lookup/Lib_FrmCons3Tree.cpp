@@ -310,6 +310,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
     modelo_->comenzar();
     ArbolCodigos& arbol = modelo_->arbol();
     arbol.reservar(int(filas.size()), caracteres);
+    arbol.adoptar(std::move(textos)); // the rows' texts stay where they were read
     for (const Fila& f : filas) {
         const QStringView codigo(f.texto, qsizetype(f.codigo));
         const QStringView descripcion(f.texto + f.codigo, qsizetype(f.descripcion));
