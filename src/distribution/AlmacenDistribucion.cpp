@@ -15,9 +15,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// A load of accounts shows its progress display once it has lasted this long.
-constexpr int DemoraProgresoMs = 100;
-
 // Text as typed, with its quotes doubled: stored and found as typed, never ending the literal.
 QString literal(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
 

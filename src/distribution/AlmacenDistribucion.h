@@ -38,6 +38,8 @@ public:
 
     enum class Borrado { Hecho, Fallo, Cancelado }; // what came of a delete
     enum class Grabado { Hecho, Fallo, Cambiada };  // what came of a checked save
+    // A load of accounts shows its progress display once it has lasted this long.
+    static constexpr int DemoraProgresoMs = 100;
 
     // Reads a table's lines and its accounts (statements 1 and 2). Errors go to the error
     // dialog: Retry repeats the failing statement, Ignore goes on, others end the load.

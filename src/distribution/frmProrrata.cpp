@@ -62,7 +62,7 @@ public:
         ventana->setUpdatesEnabled(false);
         plazo_.setSingleShot(true);
         QObject::connect(&plazo_, &QTimer::timeout, [this] { soltar(); });
-        plazo_.start(100);
+        plazo_.start(AlmacenDistribucion::DemoraProgresoMs);
         retenido_ = true;
     }
     ~PintadoRetenido() { soltar(); }

@@ -90,13 +90,6 @@ constexpr auto Ascii = [] {
 
 // The tokens of `s`. Borrowed, each token's text points into `s` instead of holding a copy
 // (no allocation a token): only for tokens that die before `s` and are only read.
-Tokens tokenizar(const QString& s, bool prestado);
-
-} // namespace
-
-Tokens Tokenizar(const QString& s) { return tokenizar(s, false); }
-
-namespace {
 Tokens tokenizar(const QString& s, bool prestado)
 {
     Tokens t;
@@ -169,7 +162,10 @@ Tokens tokenizar(const QString& s, bool prestado)
     }
     return t;
 }
+
 } // namespace
+
+Tokens Tokenizar(const QString& s) { return tokenizar(s, false); }
 
 QString Unir(const Tokens& tokens)
 {
