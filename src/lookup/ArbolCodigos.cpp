@@ -11,6 +11,34 @@ bool empiezaCon(QStringView texto, QStringView prefijo)
         && std::equal(prefijo.begin(), prefijo.end(), texto.begin());
 }
 
+char16_t plegado(char16_t u)
+{
+    // ASCII folds to its lower case; the rest through Qt's tables.
+    return u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : QChar(u).toCaseFolded().unicode();
+}
+
+// The same, `texto` folded as it is compared (the prefix is folded already).
+bool empiezaConPlegado(const char16_t* texto, qsizetype largo, QStringView prefijo)
+{
+    if (largo < prefijo.size())
+        return false;
+    for (qsizetype i = 0; i < prefijo.size(); ++i)
+        if (plegado(texto[i]) != prefijo[i].unicode())
+            return false;
+    return true;
+}
+
+// Without blanks at either end; most texts have none, and are told so without a call.
+QStringView recortado(QStringView t)
+{
+    if (t.isEmpty())
+        return t;
+    const char16_t a = t.front().unicode(), z = t.back().unicode();
+    if (a > u' ' && a < 0x7F && z > u' ' && z < 0x7F)
+        return t;
+    return t.trimmed();
+}
+
 } // namespace
 
 void ArbolCodigos::vaciar()
@@ -18,6 +46,9 @@ void ArbolCodigos::vaciar()
     nodos_.clear();
     claves_.clear();
     plegados_.clear();
+    inicioHijos_.clear();
+    hijos_.clear();
+    hijosAlDia_ = false;
     propios_ = {};
     adoptados_.clear();
     enAdoptados_ = false;
@@ -27,12 +58,12 @@ void ArbolCodigos::vaciar()
     indexar(0); // the empty code is the root's
 }
 
-void ArbolCodigos::reservar(int nodos, qsizetype caracteres)
+void ArbolCodigos::reservar(int nodos, qsizetype caracteresCodigos)
 {
     nodos_.reserve(size_t(nodos) + 1);
     claves_.reserve(size_t(nodos) + 1);
-    // The folded texts are as long, with a few more for codes that hold a "-".
-    plegados_.reserve(plegados_.size() + size_t(caracteres) + size_t(caracteres) / 8);
+    // The folded codes are as long, with a few more for codes that hold a "-".
+    plegados_.reserve(plegados_.size() + size_t(caracteresCodigos) + size_t(caracteresCodigos) / 8);
     size_t capacidad = tabla_.size();
     while (capacidad < 2 * (size_t(nodos) + 1))
         capacidad *= 2;
@@ -59,15 +90,10 @@ size_t dispersar(QStringView clave)
 
 ArbolCodigos::Tramo ArbolCodigos::plegar(QStringView texto)
 {
-    texto = texto.trimmed();
+    texto = recortado(texto);
     Tramo t{uint32_t(plegados_.size()), uint32_t(texto.size())};
-    plegados_.resize(plegados_.size() + size_t(texto.size()));
-    char16_t* d = plegados_.data() + t.desde;
-    for (QChar c : texto) {
-        const char16_t u = c.unicode();
-        // ASCII folds to its lower case; the rest through Qt's tables.
-        *d++ = u < 0x80 ? (u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded().unicode();
-    }
+    for (QChar c : texto)
+        plegados_.push_back(plegado(c.unicode()));
     return t;
 }
 
@@ -107,25 +133,26 @@ void ArbolCodigos::agregar(QStringView codigo, QStringView descripcion, int padr
     Nodo n;
     n.padre = padre;
     Nodo& p = nodos_[size_t(padre)];
-    n.fila = int(p.hijos.size());
+    n.fila = p.hijos++;
     n.nivel = p.nivel + 1;
-    p.hijos.push_back(i);
+    hijosAlDia_ = false;
 
     // The text "code - description" split at its first "-".
-    Claves k{clave, clave, {}, uint32_t(codigo.size()), uint32_t(descripcion.size()), guardar(codigo), guardar(descripcion)};
-    const qsizetype guion = codigo.indexOf(u'-');
-    if (guion < 0) {
+    Claves k{clave, clave, uint32_t(codigo.size()), uint32_t(descripcion.size()), 0, guardar(codigo), guardar(descripcion), nullptr};
+    QStringView busqueda;
+    const qsizetype guion = std::find(codigo.begin(), codigo.end(), u'-') - codigo.begin();
+    if (guion == codigo.size()) {
         if (codigo.size() != qsizetype(clave.largo)) // blanks around the code
             k.codigo = plegar(codigo);
-        k.descripcion = plegar(descripcion);
+        busqueda = recortado(QStringView(k.textoDescripcion, descripcion.size()));
     } else {
         k.codigo = plegar(codigo.left(guion));
-        QString resto = codigo.mid(guion + 1).toString();
-        resto += QStringLiteral(" - ");
-        resto += descripcion;
-        k.descripcion = plegar(resto);
+        const QStringView resto = codigo.mid(guion + 1);
+        busqueda = recortado(QStringView(propios_.agregar({resto, u" - ", descripcion}), resto.size() + 3 + descripcion.size()));
     }
-    nodos_.push_back(std::move(n));
+    k.busqueda = busqueda.utf16();
+    k.largoBusqueda = uint32_t(busqueda.size());
+    nodos_.push_back(n);
     claves_.push_back(k);
 
     if (2 * nodos_.size() > tabla_.size()) {
@@ -196,10 +223,29 @@ int ArbolCodigos::buscar(const QString& texto) const
     if (t.isEmpty())
         return 0;
     const QStringView p(t);
-    for (size_t i = 1; i < claves_.size(); ++i)
-        if (empiezaCon(vista(claves_[i].codigo), p) || empiezaCon(vista(claves_[i].descripcion), p))
+    for (size_t i = 1; i < claves_.size(); ++i) {
+        const Claves& k = claves_[i];
+        if (empiezaCon(vista(k.codigo), p) || empiezaConPlegado(k.busqueda, qsizetype(k.largoBusqueda), p))
             return int(i);
+    }
     return -1;
+}
+
+std::span<const int> ArbolCodigos::hijos(int i) const
+{
+    if (!hijosAlDia_) {
+        // Each node's children from its start on, in their rows: a count and a sweep.
+        const size_t n = nodos_.size();
+        inicioHijos_.assign(n + 1, 0);
+        for (size_t j = 0; j < n; ++j)
+            inicioHijos_[j + 1] = inicioHijos_[j] + nodos_[j].hijos;
+        hijos_.resize(n - 1);
+        for (size_t j = 1; j < n; ++j)
+            hijos_[size_t(inicioHijos_[size_t(nodos_[j].padre)] + nodos_[j].fila)] = int(j);
+        hijosAlDia_ = true;
+    }
+    const auto desde = size_t(inicioHijos_[size_t(i)]);
+    return {hijos_.data() + desde, size_t(nodos_[size_t(i)].hijos)};
 }
 
 std::vector<int> ArbolCodigos::marcar(int nodo, bool si)
@@ -210,7 +256,7 @@ std::vector<int> ArbolCodigos::marcar(int nodo, bool si)
     for (int n = 0; n < NivelesMarcados && !nivel.empty(); ++n) {
         std::vector<int> siguiente;
         for (int p : nivel)
-            for (int h : nodos_[size_t(p)].hijos) {
+            for (int h : hijos(p)) {
                 nodos_[size_t(h)].marcado = si;
                 cambiados.push_back(h);
                 siguiente.push_back(h);

@@ -84,7 +84,7 @@ QModelIndex ModeloArbol::index(int fila, int columna, const QModelIndex& padre) 
         return {};
     if (!padre.isValid())
         return fila == 0 ? createIndex(0, 0, quintptr(0)) : QModelIndex();
-    const auto& hijos = arbol_.nodo(nodoDe(padre)).hijos;
+    const auto hijos = arbol_.hijos(nodoDe(padre));
     if (fila >= int(hijos.size()))
         return {};
     return createIndex(fila, 0, quintptr(hijos[size_t(fila)]));
@@ -101,7 +101,7 @@ int ModeloArbol::rowCount(const QModelIndex& padre) const
 {
     if (!padre.isValid())
         return 1; // the root node
-    return int(arbol_.nodo(nodoDe(padre)).hijos.size());
+    return arbol_.nodo(nodoDe(padre)).hijos;
 }
 
 QVariant ModeloArbol::data(const QModelIndex& i, int rol) const
@@ -133,9 +133,10 @@ void ModeloArbol::marcar(int nodo, bool si)
     // Whole families of children changed together: one notice per family.
     for (int c : cambiados) {
         const ArbolCodigos::Nodo& n = arbol_.nodo(c);
-        if (n.hijos.empty() || n.nivel - nivel >= ArbolCodigos::NivelesMarcados)
+        if (n.hijos == 0 || n.nivel - nivel >= ArbolCodigos::NivelesMarcados)
             continue;
-        Q_EMIT dataChanged(indiceDe(n.hijos.front()), indiceDe(n.hijos.back()), {Qt::CheckStateRole});
+        const auto hijos = arbol_.hijos(c);
+        Q_EMIT dataChanged(indiceDe(hijos.front()), indiceDe(hijos.back()), {Qt::CheckStateRole});
     }
 }
 
@@ -265,7 +266,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
     };
     suite::BloquesTexto textos;
     std::vector<Fila> filas;
-    qsizetype caracteres = 0;
+    qsizetype caracteresCodigos = 0;
     ado::Recordset rs;
     if (como == Armado::Familias)
         Sql = SentenciaFamilias();
@@ -298,7 +299,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
              const QStringView familia = como == Armado::Familias && !relativo.Value().isNull()
                  ? suite::VistaTexto(relativo.Value(), apoyo[2]).trimmed() : QStringView();
              filas.push_back(Fila{textos.agregar({c, d, familia}), uint32_t(c.size()), uint32_t(d.size()), uint32_t(familia.size())});
-             caracteres += c.size() + d.size();
+             caracteresCodigos += c.size();
          }
      })
      ([&] { gDB.CierraRecordset(&rs); });
@@ -309,7 +310,7 @@ void Lib_FrmCons3Tree::armar(Armado como)
     QStringList repetidos, sinPadre;
     modelo_->comenzar();
     ArbolCodigos& arbol = modelo_->arbol();
-    arbol.reservar(int(filas.size()), caracteres);
+    arbol.reservar(int(filas.size()), caracteresCodigos);
     arbol.adoptar(std::move(textos)); // the rows' texts stay where they were read
     for (const Fila& f : filas) {
         const QStringView codigo(f.texto, qsizetype(f.codigo));

@@ -50,7 +50,7 @@ struct Empresa : GDBPrueba {
 QString describir(const ArbolCodigos& a, int nodo = 0)
 {
     QStringList partes;
-    for (int h : a.nodo(nodo).hijos) {
+    for (int h : a.hijos(nodo)) {
         const QString hijos = describir(a, h);
         partes << a.codigo(h) + (hijos.isEmpty() ? QString() : u'[' + hijos + u']');
     }
@@ -171,10 +171,13 @@ void TstArbol::igualQueLaReglaDePrefijos()
     for (int i = 0; i < vistos.size(); ++i) {
         const ArbolCodigos::Nodo& n = a.nodo(i + 1);
         QCOMPARE(n.padre, padres[i] + 1);
-        QCOMPARE(a.nodo(n.padre).hijos[size_t(n.fila)], i + 1);
+        QCOMPARE(a.hijos(n.padre)[size_t(n.fila)], i + 1);
     }
-    for (int i = 0; i < a.cantidad(); ++i)
-        QVERIFY(std::is_sorted(a.nodo(i).hijos.begin(), a.nodo(i).hijos.end()));
+    for (int i = 0; i < a.cantidad(); ++i) {
+        const auto hijos = a.hijos(i);
+        QCOMPARE(int(hijos.size()), a.nodo(i).hijos);
+        QVERIFY(std::is_sorted(hijos.begin(), hijos.end()));
+    }
 }
 
 void TstArbol::familias()
@@ -268,9 +271,12 @@ void TstArbol::busqueda_data()
     QTest::newRow("código") << QStringLiteral("10") << QStringLiteral("101");
     QTest::newRow("descripción, sin mayúsculas") << QStringLiteral("VENTAS") << QStringLiteral("201");
     QTest::newRow("acento") << QStringLiteral("PRODUCCIÓN") << QStringLiteral("3");
+    QTest::newRow("descripción entre blancos") << QStringLiteral("ñandú d") << QStringLiteral("4");
+    QTest::newRow("sin sus blancos del final") << QStringLiteral("ñandú del sur ") << QStringLiteral("-");
     QTest::newRow("ninguno") << QStringLiteral("x") << QStringLiteral("-");
     QTest::newRow("código con guion, su parte") << QStringLiteral("a") << QStringLiteral("A-1");
     QTest::newRow("código con guion, lo que sigue") << QStringLiteral("1 - s") << QStringLiteral("A-1");
+    QTest::newRow("código con guion, en mayúsculas") << QStringLiteral("1 - SUC") << QStringLiteral("A-1");
     QTest::newRow("la raíz no es texto") << QStringLiteral("consulta") << QStringLiteral("-");
 }
 
@@ -280,7 +286,7 @@ void TstArbol::busqueda()
     QFETCH(QString, texto);
     ArbolCodigos a;
     for (const char* c : {"1:Gerencia", "101:Contaduría", "2:Comercial", "201:Ventas zona norte", "3:Producción",
-                          "A-1:Sucursal"}) {
+                          "4:  ÑANDÚ del Sur ", "A-1:Sucursal"}) {
         const QString f = QString::fromUtf8(c);
         a.agregarPorPrefijo(f.section(u':', 0, 0), f.section(u':', 1));
     }
