@@ -91,7 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orbevela.invalid/prorrata")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, unixodbc")
+# libpq and the ODBC driver manager are opened at run time, unseen by the shared library scan.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, unixodbc, libpq5, libodbc2, libodbcinst2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, odbc-postgresql, qt6-translations-l10n, fonts-dejavu-core, sqlite3")
 # The administrator's registry is a conffile: an upgrade keeps the edited one.
 file(WRITE ${CMAKE_BINARY_DIR}/paquete/conffiles "${PRORRATA_CARPETA_SISTEMA}/servidores.ini\n")

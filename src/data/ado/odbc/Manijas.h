@@ -3,7 +3,14 @@
 
 #include <memory>
 
+namespace ado {
+class BibliotecaDiferida;
+}
+
 namespace ado::odbc {
+
+// The driver manager, opened when first needed.
+BibliotecaDiferida& DriverManager();
 
 // SQLFreeHandle of each kind.
 struct LiberarEntorno {

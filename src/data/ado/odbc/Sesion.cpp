@@ -1,5 +1,6 @@
 #include "data/ado/odbc/Sesion.h"
 
+#include "data/ado/BibliotecaDiferida.h"
 #include "data/ado/Constantes.h"
 #include "data/ado/odbc/CadenaOdbc.h"
 #include "data/ado/odbc/Errores.h"
@@ -131,6 +132,8 @@ void MotorOdbc::fallar(short tipoManija, void* manija)
 void MotorOdbc::abrir(const ParametrosConexion& p)
 {
     cerrar();
+    if (!DriverManager().disponible())
+        throw FalloMotor({{err::Fallo, QString::fromUtf8(DriverManager().error()), QStringLiteral("HY000"), 0}}, false);
     auto h = std::make_unique<Manijas>();
     SQLSetConnectAttr(h->dbc.get(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(std::max(1, p.tiempoConexion))), 0);
     const QString usuario = p.usuario.isEmpty() ? p.base : p.usuario;
