@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QIcon>
 #include <QImageReader>
 #include <QWidget>
@@ -71,10 +72,23 @@ void AplicarEstilo(QWidget* form)
 
 QIcon IconoVela(const QString& recurso)
 {
+    // The compiled-in icons are read once: QIcon decodes every size of every file as it is
+    // added, and both the program and its window ask for them. Kept until the application
+    // goes, with its pixmaps.
+    static QHash<QString, QIcon> compilados;
+    const bool compilado = recurso.startsWith(u':') && QCoreApplication::instance();
+    if (compilado)
+        if (const auto i = compilados.constFind(recurso); i != compilados.cend())
+            return *i;
     QIcon icono;
     const QDir dir(recurso);
     for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name))
         icono.addFile(dir.filePath(archivo));
+    if (compilado) {
+        if (compilados.isEmpty())
+            qAddPostRoutine([] { compilados.clear(); });
+        compilados.insert(recurso, icono);
+    }
     return icono;
 }
 

@@ -12,6 +12,13 @@ public:
     explicit CajaItem(QWidget* padre) : QWidget(padre) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
     long fondo = 0;
+    // The base picture: one of the bar's design pictures (-1 none), drawn when first painted.
+    void fijarImagenBase(int indice)
+    {
+        imagenBase = indice;
+        imagen = QPixmap();
+    }
+    int imagenBase = -1;
     QPixmap imagen;
     int ladoImagen = 42;
     QPixmap dibujo;

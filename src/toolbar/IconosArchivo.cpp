@@ -143,7 +143,7 @@ void UtilVela::LoadItemIcon(int i)
     }
     s.pictureCache = cache;
     s.hasFileIcon = true;
-    s.caja->imagen = QPixmap();
+    s.caja->fijarImagenBase(-1);
     s.caja->update();
     s.icono->Limpiar();
     DrawItemIcon(i);
@@ -162,8 +162,8 @@ void UtilVela::RestoreBaseIcon(int i)
     s.pictureCache = QImage();
     s.icono->Limpiar();
     s.icono->update();
-    if (indice < int(basePictures_.size())) // a slot above 18 has none and keeps its box
-        s.caja->imagen = basePictures_[size_t(indice)];
+    if (indice < toolbar::CantidadIconosBase) // a slot above 18 has none and keeps its box
+        s.caja->fijarImagenBase(indice);
     s.caja->update();
 }
 

@@ -1,5 +1,6 @@
 // UtilVela: the look of each item (colours, caption, badge, marks) and the bar's background.
 #include "toolbar/CajaItem.h"
+#include "toolbar/IconosBase.h"
 #include "toolbar/UtilVela.h"
 
 #include <QFontMetricsF>
@@ -53,6 +54,8 @@ void CajaItem::paintEvent(QPaintEvent*)
     p.fillRect(rect(), UtilVela::ColorQt(fondo));
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(atenuar ? 0.4 : 1.0);
+    if (imagen.isNull() && imagenBase >= 0)
+        imagen = toolbar::IconoBase(imagenBase, 84);
     if (!imagen.isNull()) {
         const QRect destino((width() - ladoImagen) / 2, (height() - ladoImagen) / 2, ladoImagen, ladoImagen);
         p.drawPixmap(destino, imagen);

@@ -95,8 +95,6 @@ UtilVela::UtilVela(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     iconSize_ = PixelsToTwips(42);
-    for (int i = 0; i < toolbar::CantidadIconosBase; ++i)
-        basePictures_.push_back(toolbar::IconoBase(i, 84));
     ApplyColorStyle(2);
     captionFont_ = CaptionFontName();
     EnsureCapacity(0);
@@ -197,7 +195,7 @@ void UtilVela::crearPartes(int desde, int hasta)
         s.caja = new CajaItem(this);
         s.caja->tpp = tpp;
         if (i < toolbar::CantidadIconosBase)
-            s.caja->imagen = basePictures_[size_t(i)]; // its design picture
+            s.caja->fijarImagenBase(i); // its design picture
         s.icono = new CajaItem(this);
         s.icono->tpp = tpp;
         s.texto = new QLabel(this);
@@ -281,7 +279,7 @@ void UtilVela::ApplyBaseIcon(int i, const QString& tag)
 {
     const int b = BaseIconIndex(tag);
     if (b >= 0 && slots_[size_t(i)].caja)
-        slots_[size_t(i)].caja->imagen = basePictures_[size_t(b)];
+        slots_[size_t(i)].caja->fijarImagenBase(b);
 }
 
 void UtilVela::ClearItems()

@@ -321,7 +321,6 @@ private:
     bool enabled_ = true;
     Par impresora_{true, false};
     Par compartir_{false, false};
-    std::vector<QPixmap> basePictures_;
 
     double itemHeight_ = 520;
     double itemGap_ = 0;
