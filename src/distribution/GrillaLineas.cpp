@@ -334,8 +334,14 @@ void GrillaLineas::TextPropiedades(int columna)
     // would cut what was typed).
     if (edicionAbierta() && columnaEdit_ >= 0)
         columna = columnaEdit_;
-    txtEdit->setMaxLength(25);
+    // The length only when it changes: setting it sets the text again, which drops a
+    // selection made in the box (Ctrl+A before typing over the value); this runs at every key.
+    const auto largo = [&](int n) {
+        if (txtEdit->maxLength() != n)
+            txtEdit->setMaxLength(n);
+    };
     if (columna < 0 || columna > 3) {
+        largo(25);
         txtEdit->setProperty(suite::PropDataField, QString());
         return;
     }
@@ -343,7 +349,7 @@ void GrillaLineas::TextPropiedades(int columna)
     txtEdit->setProperty(PropTag, QString::fromLatin1(tabla[columna].etiqueta));
     txtEdit->setProperty(suite::PropNumerico, columna == 3);
     txtEdit->setAlignment(columna == 3 ? Qt::AlignRight : Qt::AlignLeft);
-    txtEdit->setMaxLength(tabla[columna].largo);
+    largo(tabla[columna].largo);
 }
 
 void GrillaLineas::desplazarSiHaceFalta()

@@ -345,6 +345,13 @@ void TstEditor::escapeYAbajo()
     QTest::mouseDClick(e.f.MsFlexGrid1->viewport(), Qt::LeftButton, {}, centro);
     QVERIFY(e.f.txtEdit->isVisible());
     QCOMPARE(e.f.txtEdit->text(), QStringLiteral("10,00"));
+    // Ctrl+A selects the value and typing replaces it.
+    QTest::keyClick(e.f.txtEdit, Qt::Key_A, Qt::ControlModifier);
+    e.escribir(QStringLiteral("15"));
+    QCOMPARE(e.f.txtEdit->text(), QStringLiteral("15"));
+    e.tecla(Qt::Key_Escape);
+    QCOMPARE(e.texto(2, 3), QStringLiteral("10,00"));
+    QTest::mouseDClick(e.f.MsFlexGrid1->viewport(), Qt::LeftButton, {}, centro);
     e.tecla(Qt::Key_Down);
     QCOMPARE(e.f.MsFlexGrid1->currentRow(), 3);
     QCOMPARE(e.f.MsFlexGrid1->currentColumn(), 1);
