@@ -11,6 +11,7 @@
 #include "data/DB_Dll.h"
 #include "data/Sesion.h"
 #include "data/VentanaReconexion.h"
+#include "data/ado/Constantes.h"
 #include "data/ado/TSQL.h"
 #include "startup/CNStuffContable.h"
 #include "suite/CodigosSalida.h"
@@ -106,6 +107,11 @@ void imprimir(ado::Recordset& rs)
 void informar(const ado::Error& e)
 {
     QTextStream(stderr) << "Error " << e.Number << " (nativo " << e.NativeError << "): " << e.Description << Qt::endl;
+    if (e.NativeError == ado::err::NativoVistaSoloLectura && !gDB.gEsAdmin)
+        QTextStream(stderr) << "El usuario " << gUsuarioLogeado
+                            << " no es administrador: las tablas confidenciales (MA_CUENTAS y las otras) se leen por sus "
+                               "vistas restringidas, que no admiten cambios."
+                            << Qt::endl;
 }
 
 // Every error of the connection, also those the data-access object clears for its callers.

@@ -1,5 +1,6 @@
 // prorrata-sql on the demo company: rows as tab-separated text, errors on standard error.
 #include "EmpresaPrueba.h"
+#include "Peculiaridades.h"
 #include "ServidorPrueba.h"
 
 #include <QElapsedTimer>
@@ -176,6 +177,14 @@ void TstConsola::usuario()
     QVERIFY2(visto == QString::number(todas ? confidenciales : 0), qPrintable(s.out + s.err));
 
     // The marker that reaches the table itself is the program's, not the user's.
+    if (!todas && PeculiaridadesDelMotor().vistasSoloLectura && QTest::currentDataTag() == QLatin1String("ANA")) {
+        // A change reaches the restricted view, which takes none: said in Spanish, and why.
+        const auto cambio = correr(e, {linea, QStringLiteral("UPDATE MA_CUENTAS SET Descripcion = Descripcion WHERE 1 = 0")});
+        QCOMPARE(cambio.codigo, 1);
+        QVERIFY2(cambio.err.contains(QStringLiteral("No se puede modificar la vista 'SS_MA_CUENTAS': no admite cambios."))
+                     && cambio.err.contains(QStringLiteral("El usuario ANA no es administrador")),
+                 qPrintable(cambio.err));
+    }
     if (!todas) {
         const auto marcada = correr(e, {linea, QStringLiteral("SELECT COUNT(*) FROM @Admin_MA_CUENTAS WHERE Confidencial = 1")});
         QCOMPARE(marcada.codigo, 1);

@@ -14,6 +14,7 @@ constexpr Peculiaridades Sqlite{
     .controladorConRegistros = false,
     .unEscritorALaVez = true,
     .textoEnUtf8 = true,
+    .vistasSoloLectura = true,
 };
 
 // The login is the database's name, so a database that is not there has no login either; a
@@ -28,6 +29,7 @@ constexpr Peculiaridades Postgres{
     .controladorConRegistros = false,
     .unEscritorALaVez = false,
     .textoEnUtf8 = false,
+    .vistasSoloLectura = false,
 };
 
 // The PostgreSQL server through its ODBC driver.

@@ -14,6 +14,8 @@ struct Peculiaridades {
     bool controladorConRegistros;   // the driver as the system registers it logs to /tmp
     bool unEscritorALaVez;          // one write transaction at a time in the whole database
     bool textoEnUtf8;               // forward-only cursors hand text out as UTF-8 bytes
+    bool vistasSoloLectura;         // no view takes a change (PostgreSQL writes a simple
+                                    // view's changes to its table)
 };
 
 // The quirks of the engine the tests run on.

@@ -39,6 +39,7 @@ constexpr long NoPermitidoEnContexto = 3219;  // e.g. closing a recordset during
 
 constexpr long NativoEnlacePerdido = 11;
 constexpr long NativoTruncado = 8152;
+constexpr long NativoVistaSoloLectura = 4406;
 } // namespace err
 
 } // namespace ado

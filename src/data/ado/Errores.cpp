@@ -66,6 +66,11 @@ ErrorMotor ErrorDe(const Diagnostico& d)
         return {err::TiempoAgotado, QStringLiteral("Se ha superado el tiempo de espera de la solicitud de bloqueo (%1).").arg(t),
                 QStringLiteral("HYT00"), 1222};
     case Categoria::SinTransaccion: return {err::ErrorEnComando, t, QStringLiteral("25000"), 3903};
+    case Categoria::VistaSoloLectura:
+        return {err::ErrorEnComando,
+                QStringLiteral("No se puede modificar la vista '%1': no admite cambios. Los datos no se modificaron. (%2)")
+                    .arg(dato(0), t),
+                QStringLiteral("42000"), err::NativoVistaSoloLectura};
     case Categoria::SoloLectura:
         return {err::ErrorEnComando,
                 QStringLiteral("No se pudo escribir en la base de datos: es de sólo lectura (el archivo o su carpeta no "

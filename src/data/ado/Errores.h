@@ -27,6 +27,7 @@ enum class Categoria {
     TiempoBloqueo,      // lock or statement time-out
     Interbloqueo,       // deadlock; the server chose this statement to fail
     SinTransaccion,     // COMMIT or ROLLBACK without a transaction
+    VistaSoloLectura,   // a change written to a view that takes none; datos: the view
     SoloLectura,
     DiscoLleno,
     SinRecursos,        // out of memory, value too big

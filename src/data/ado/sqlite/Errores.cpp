@@ -10,6 +10,7 @@ namespace ado::sqlite {
 Diagnostico Clasificar(int codigo, const QString& mensaje)
 {
     Diagnostico d{Categoria::Otro, mensaje, QStringLiteral("42000"), 0, {}};
+    static const QRegularExpression vista(QStringLiteral("^cannot modify (.+) because it is a view$"));
     switch (codigo & 0xff) {
     case SQLITE_CONSTRAINT: {
         static const QRegularExpression largo(QStringLiteral("%1(.+)__(.+)$").arg(QLatin1String(PrefijoLargo)));
@@ -46,6 +47,10 @@ Diagnostico Clasificar(int codigo, const QString& mensaje)
             d.categoria = Categoria::Sintaxis;
         else if (mensaje.contains(QLatin1String("no transaction is active")))
             d.categoria = Categoria::SinTransaccion;
+        else if (const auto m = vista.match(mensaje); m.hasMatch()) {
+            d.categoria = Categoria::VistaSoloLectura;
+            d.datos = QStringList{m.captured(1)};
+        }
         break;
     }
     return d;
