@@ -18,8 +18,6 @@ public:
         imagenBase = indice;
         imagen = QPixmap();
     }
-    int imagenBase = -1;
-    QPixmap imagen;
     int ladoImagen = 42;
     QPixmap dibujo;
     QRect rectDibujo;
@@ -37,4 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    int imagenBase = -1;
+    QPixmap imagen; // imagenBase drawn
 };

@@ -36,7 +36,8 @@ private:
 } // namespace ado
 
 // One function of the library `lib` (a BibliotecaDiferida&): its declaration is the library's
-// header's, its parameters named here; without the library it returns `falla`.
+// header's, its parameters named here; without the library it returns `falla` (left empty for
+// a function that returns nothing).
 #define ADO_FUNCION_DIFERIDA(lib, Tipo, nombre, falla, parametros, argumentos)                          \
     extern "C" Tipo nombre parametros                                                                    \
     {                                                                                                    \
@@ -44,11 +45,4 @@ private:
         if (!real)                                                                                       \
             return falla;                                                                                \
         return real argumentos;                                                                          \
-    }
-#define ADO_PROCEDIMIENTO_DIFERIDO(lib, nombre, parametros, argumentos)                                  \
-    extern "C" void nombre parametros                                                                    \
-    {                                                                                                    \
-        static const auto real = reinterpret_cast<decltype(&nombre)>((lib).funcion(#nombre));          \
-        if (real)                                                                                        \
-            real argumentos;                                                                             \
     }

@@ -10,7 +10,6 @@ namespace ado::sqlite {
 Diagnostico Clasificar(int codigo, const QString& mensaje)
 {
     Diagnostico d{Categoria::Otro, mensaje, QStringLiteral("42000"), 0, {}};
-    static const QRegularExpression vista(QStringLiteral("^cannot modify (.+) because it is a view$"));
     switch (codigo & 0xff) {
     case SQLITE_CONSTRAINT: {
         static const QRegularExpression largo(QStringLiteral("%1(.+)__(.+)$").arg(QLatin1String(PrefijoLargo)));
@@ -38,7 +37,8 @@ Diagnostico Clasificar(int codigo, const QString& mensaje)
     case SQLITE_READONLY: d.categoria = Categoria::SoloLectura; break;
     case SQLITE_NOMEM:
     case SQLITE_TOOBIG: d.categoria = Categoria::SinRecursos; break;
-    default:
+    default: {
+        static const QRegularExpression vista(QStringLiteral("^cannot modify (.+) because it is a view$"));
         if (mensaje.startsWith(QLatin1String("no such table")) || mensaje.startsWith(QLatin1String("no such view")))
             d.categoria = Categoria::TablaInexistente;
         else if (mensaje.startsWith(QLatin1String("no such column")))
@@ -52,6 +52,7 @@ Diagnostico Clasificar(int codigo, const QString& mensaje)
             d.datos = QStringList{m.captured(1)};
         }
         break;
+    }
     }
     return d;
 }
