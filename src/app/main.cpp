@@ -5,6 +5,7 @@
 #include "distribution/frmProrrata.h"
 #include "report/ImpresoraReportes.h"
 #include "startup/Estilos.h"
+#include "startup/Precarga.h"
 #include "login/frmAcceso.h"
 #include "suite/Formularios.h"
 #include "suite/Memoria.h"
@@ -75,12 +76,12 @@ int main(int argc, char** argv)
             return suite::SalidaNormal;
         }
     }
+    LeerFuentesEnParalelo();
     PrepararSinVentana(argc, argv);
     QApplication app(argc, argv);
     QLocale::setDefault(suite::LocalePrograma());
     QApplication::setApplicationName(QStringLiteral("Prorrata"));
     QApplication::setQuitOnLastWindowClosed(true);
-    QApplication::setWindowIcon(IconoVela()); // the windows that get no icon of their own
     suite::TraducirTextosDeQt();
 
     QStringList argumentos = app.arguments().mid(1);
@@ -97,7 +98,10 @@ int main(int argc, char** argv)
         InstalarPromptAcceso(); // a failed first connection offers the login form
         AplicarEstilo(nullptr);
     }
+    PrecargarIconoVela(); // decoded while the window is built
+    EsperarFuentes();
     frmProrrata form;
+    QApplication::setWindowIcon(IconoVela()); // the windows that get no icon of their own
     form.FijarBuscador(BuscadorConsultas());
     if (sinVentana)
         return ReporteSinVentana(form, *sinVentana, argumentos.join(u' '), impresora);

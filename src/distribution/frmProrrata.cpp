@@ -148,6 +148,7 @@ QLabel* frmProrrata::etiqueta(const char* texto, QWidget* para)
 UtilVela* frmProrrata::construirBarra()
 {
     UtilVela1 = new UtilVela(this);
+    UtilVela1->BeginLayoutUpdate(); // one layout for the stored properties and the spare items
     const BolsaPropiedades propiedades = BolsaPropiedades::Cargar(
         suite::BuscarArchivoSinCaso(CarpetaAplicacion(), QString::fromLatin1(ArchivoPropiedades)), UtilVela1->objectName());
     UtilVela1->ReadProperties(propiedades);
@@ -165,6 +166,7 @@ UtilVela* frmProrrata::construirBarra()
                        titulo("Historial de cambios de esta tabla: quién, cuándo y qué cambió; restaurar una versión (F11)"));
     UtilVela1->AddItem(QStringLiteral("VERIFICAR"), QStringLiteral("Verificar"),
                        titulo("Verificar la consistencia de todas las tablas de distribución y sus cuentas (F12)"));
+    UtilVela1->EndLayoutUpdate();
     connect(UtilVela1, &UtilVela::click, this, [this](QString& t) { Comando(t); });
     return UtilVela1;
 }

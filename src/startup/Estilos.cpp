@@ -12,10 +12,14 @@
 #include <QDir>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <map>
 
 short gEstilo = 0;
 
@@ -70,6 +74,33 @@ void AplicarEstilo(QWidget* form)
     motor.ApplyWindow(form);
 }
 
+namespace {
+
+// The compiled-in icons being decoded on another thread, by resource folder.
+std::map<QString, std::future<QList<QImage>>>& iconosEnCamino()
+{
+    static std::map<QString, std::future<QList<QImage>>> enCamino;
+    return enCamino;
+}
+
+} // namespace
+
+void PrecargarIconoVela(const QString& recurso)
+{
+    if (!recurso.startsWith(u':') || !QCoreApplication::instance() || iconosEnCamino().count(recurso))
+        return;
+    iconosEnCamino().emplace(recurso, std::async(std::launch::async, [recurso] {
+        QList<QImage> imagenes;
+        const QDir dir(recurso);
+        for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name)) {
+            QImageReader lector(dir.filePath(archivo));
+            for (QImage imagen; lector.read(&imagen);)
+                imagenes << imagen;
+        }
+        return imagenes;
+    }));
+}
+
 QIcon IconoVela(const QString& recurso)
 {
     // The compiled-in icons are read once: QIcon decodes every size of every file as it is
@@ -81,9 +112,15 @@ QIcon IconoVela(const QString& recurso)
         if (const auto i = compilados.constFind(recurso); i != compilados.cend())
             return *i;
     QIcon icono;
-    const QDir dir(recurso);
-    for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name))
-        icono.addFile(dir.filePath(archivo));
+    if (auto enCamino = compilado ? iconosEnCamino().find(recurso) : iconosEnCamino().end(); enCamino != iconosEnCamino().end()) {
+        for (const QImage& imagen : enCamino->second.get())
+            icono.addPixmap(QPixmap::fromImage(imagen));
+        iconosEnCamino().erase(enCamino);
+    } else {
+        const QDir dir(recurso);
+        for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name))
+            icono.addFile(dir.filePath(archivo));
+    }
     if (compilado) {
         if (compilados.isEmpty())
             qAddPostRoutine([] { compilados.clear(); });

@@ -27,6 +27,10 @@ void AplicarEstilo(QWidget* form);
 // The program's icon: every picture of the resource folder ICONVELA.
 QIcon IconoVela(const QString& recurso = QStringLiteral(":/ICONVELA"));
 
+// Starts decoding the pictures of a compiled-in icon folder on another thread; the first
+// IconoVela of that folder waits for them and builds the icon. Needs the application object.
+void PrecargarIconoVela(const QString& recurso = QStringLiteral(":/ICONVELA"));
+
 // The form's icon: the resource ICONVELA, else vela.ico of the current folder, else the icon
 // it had. Then StyleBar = gFlatToolbars on its bars UtilVela1, TBarRep1 and Util0011 where
 // they have that property.

@@ -75,6 +75,7 @@ void UtilVela::LayoutItems()
     for (int i = 0; i <= capacity_; ++i) {
         Slot& s = slots_[size_t(i)];
         if (i < itemCount_ && s.visible) {
+            partes(i);
             const double l = horizontalAhora_ ? x : 120;
             const double t = horizontalAhora_ ? topOffset_ - 60 : y;
             s.caja->setGeometry(rectTw(l, t, w, h));
@@ -91,7 +92,7 @@ void UtilVela::LayoutItems()
                 else
                     y += groupGap_;
             }
-        } else {
+        } else if (s.caja) {
             s.caja->hide();
             s.barra->hide();
             s.texto->hide();

@@ -143,9 +143,11 @@ void UtilVela::LoadItemIcon(int i)
     }
     s.pictureCache = cache;
     s.hasFileIcon = true;
-    s.caja->fijarImagenBase(-1);
-    s.caja->update();
-    s.icono->Limpiar();
+    fijarImagenBase(i, -1);
+    if (s.caja) {
+        s.caja->update();
+        s.icono->Limpiar();
+    }
     DrawItemIcon(i);
     if (s.hasFileIcon)
         IconTrace(tag + (esPng(file) ? QStringLiteral(" PNG cargado: ") : QStringLiteral(" cargado: ")) + file);
@@ -160,11 +162,13 @@ void UtilVela::RestoreBaseIcon(int i)
     if (indice == -1)
         indice = i; // the slot's own design picture
     s.pictureCache = QImage();
-    s.icono->Limpiar();
-    s.icono->update();
     if (indice < toolbar::CantidadIconosBase) // a slot above 18 has none and keeps its box
-        s.caja->fijarImagenBase(indice);
-    s.caja->update();
+        fijarImagenBase(i, indice);
+    if (s.caja) {
+        s.icono->Limpiar();
+        s.icono->update();
+        s.caja->update();
+    }
 }
 
 QString UtilVela::IconFileForState(int i) const
@@ -200,7 +204,7 @@ QImage UtilVela::LoadPictureFile(const QString& file)
 QRect UtilVela::IconoDibujado(int i) const
 {
     const Slot& s = slot(i);
-    return s.hasFileIcon && !s.icono->dibujo.isNull() ? s.icono->rectDibujo : QRect();
+    return s.hasFileIcon && s.icono && !s.icono->dibujo.isNull() ? s.icono->rectDibujo : QRect();
 }
 
 bool UtilVela::dibujarEnSuperficie(int i, const QImage& imagen, int lado)
@@ -246,7 +250,7 @@ bool UtilVela::DrawPngScaled(int i, const QString& file, double widthTwips, doub
     // On a screen scaled 2x or more, FILE@2x.png beside the file (the same drawing at twice
     // the size) keeps the icon sharp; the item's files and their names stay as they are.
     QImage imagen;
-    if (slot(i).icono->devicePixelRatioF() > 1.0) {
+    if (partes(i).icono->devicePixelRatioF() > 1.0) {
         const QFileInfo info(file);
         const QString doble = info.dir().filePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix());
         if (QFileInfo(doble).isFile()) {
@@ -277,6 +281,8 @@ void UtilVela::DrawItemIcon(int i)
         file = s.iconFile;
     if (file.isEmpty())
         return;
+    if (!s.caja)
+        return; // its parts are made when it is first laid out, which draws it
     const QSize superficie = s.icono->size();
     if (superficie.isEmpty())
         return; // not laid out yet: the layout draws it

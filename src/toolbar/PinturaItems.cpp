@@ -100,13 +100,17 @@ void UtilVela::RefreshItem(int i)
 {
     if (i < 0 || i >= itemCount_ || !slot(i).visible)
         return;
+    if (layoutSuspend_ > 0) { // the layout at the end draws it
+        layoutPending_ = true;
+        return;
+    }
     StyleItem(i);
     PaintItem(i);
 }
 
 void UtilVela::StyleItem(int i)
 {
-    Slot& s = slots_[size_t(i)];
+    Slot& s = partes(i);
     const bool usable = s.enabled && enabled_;
     const bool marcable = checkable(i);
     const bool hasIcon = s.hasFileIcon || BaseIconIndex(s.tag) >= 0;
@@ -118,10 +122,14 @@ void UtilVela::StyleItem(int i)
         color = ShadeColor(normalBackColor_, -6);
 
     s.caja->fondo = color;
-    // A style sheet or font set again, even unchanged, makes Qt polish the widget anew.
-    const QString hojaBarra = QStringLiteral("background-color: %1;").arg(ColorQt(activeBarColor_).name());
-    if (s.barra->styleSheet() != hojaBarra)
-        s.barra->setStyleSheet(hojaBarra);
+    // The side bar is never shown: its colour goes in its palette, not in a style sheet of
+    // its own (which Qt parses and styles the widget anew for).
+    if (s.barra->palette().color(QPalette::Window) != ColorQt(activeBarColor_)) {
+        QPalette pb = s.barra->palette();
+        pb.setColor(QPalette::Window, ColorQt(activeBarColor_));
+        s.barra->setPalette(pb);
+        s.barra->setAutoFillBackground(true);
+    }
     s.barra->hide();
     for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.texto), static_cast<QWidget*>(s.badgeLbl),
                        static_cast<QWidget*>(s.icono)})
@@ -172,7 +180,7 @@ QString UtilVela::FitCaption(int i, const QString& texto, double anchoTwips) con
     s.replace(u'\r', u' ').replace(u'\n', u' ');
     if (s.isEmpty())
         return {};
-    const QFontMetricsF fm(slot(i).texto->font());
+    const QFontMetricsF fm(partes(i).texto->font());
     const double tpp = PixelsToTwips(1);
     auto ancho = [&](const QString& t) { return fm.horizontalAdvance(t) * tpp; };
     if (ancho(s) <= anchoTwips)
@@ -187,7 +195,7 @@ QString UtilVela::FitCaption(int i, const QString& texto, double anchoTwips) con
 
 void UtilVela::PaintItem(int i)
 {
-    Slot& s = slots_[size_t(i)];
+    Slot& s = partes(i);
     const double tpp = PixelsToTwips(1);
     const QRect g = s.caja->geometry();
     const double l = g.x() * tpp, t = g.y() * tpp, w = g.width() * tpp, h = g.height() * tpp;

@@ -187,35 +187,47 @@ void UtilVela::ResetSlot(int i)
     s.pictureCache = QImage();
 }
 
-void UtilVela::crearPartes(int desde, int hasta)
+UtilVela::Slot& UtilVela::partes(int i) const
 {
+    auto* bar = const_cast<UtilVela*>(this);
+    Slot& s = bar->slots_.at(size_t(i));
+    if (s.caja)
+        return s;
     const double tpp = PixelsToTwips(1);
-    for (int i = desde; i <= hasta; ++i) {
-        Slot& s = slots_[size_t(i)];
-        s.caja = new CajaItem(this);
-        s.caja->tpp = tpp;
-        if (i < toolbar::CantidadIconosBase)
-            s.caja->fijarImagenBase(i); // its design picture
-        s.icono = new CajaItem(this);
-        s.icono->tpp = tpp;
-        s.texto = new QLabel(this);
-        s.badgeLbl = new QLabel(this);
-        s.barra = new QLabel(this);
-        s.texto->setWordWrap(false);
-        s.texto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QFont f(captionFont_);
-        f.setPointSizeF(baseCaptionSize_);
-        s.texto->setFont(f);
-        s.badgeLbl->setAlignment(Qt::AlignCenter);
-        s.barra->hide();
-        for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.icono), static_cast<QWidget*>(s.texto),
-                           static_cast<QWidget*>(s.badgeLbl), static_cast<QWidget*>(s.barra)}) {
-            w->setProperty("slot", i);
-            w->setMouseTracking(true);
-            w->installEventFilter(this);
-            w->hide();
-        }
+    s.caja = new CajaItem(bar);
+    s.caja->tpp = tpp;
+    s.caja->fijarImagenBase(s.imagenBase);
+    s.icono = new CajaItem(bar);
+    s.icono->tpp = tpp;
+    s.texto = new QLabel(bar);
+    s.badgeLbl = new QLabel(bar);
+    s.barra = new QLabel(bar);
+    s.texto->setWordWrap(false);
+    s.texto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont f(captionFont_);
+    f.setPointSizeF(baseCaptionSize_);
+    s.texto->setFont(f);
+    s.badgeLbl->setAlignment(Qt::AlignCenter);
+    for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.icono), static_cast<QWidget*>(s.texto),
+                       static_cast<QWidget*>(s.badgeLbl), static_cast<QWidget*>(s.barra)}) {
+        bar->slotDePartes_.insert(w, i);
+        w->setMouseTracking(true);
+        w->installEventFilter(bar);
+        w->hide();
     }
+    // Nothing is drawn on the new icon surface yet.
+    s.drawnFile.clear();
+    s.drawnTint = -1;
+    s.drawnSurface = QSize();
+    return s;
+}
+
+void UtilVela::fijarImagenBase(int i, int indice)
+{
+    Slot& s = slots_[size_t(i)];
+    s.imagenBase = indice;
+    if (s.caja)
+        s.caja->fijarImagenBase(indice);
 }
 
 void UtilVela::EnsureCapacity(int n)
@@ -223,9 +235,11 @@ void UtilVela::EnsureCapacity(int n)
     if (capacity_ < 0) {
         capacity_ = n < 19 ? 18 : n;
         slots_.resize(size_t(capacity_) + 1);
-        crearPartes(0, capacity_);
-        for (int i = 0; i <= capacity_; ++i)
+        for (int i = 0; i <= capacity_; ++i) {
             ResetSlot(i);
+            if (i < toolbar::CantidadIconosBase)
+                slots_[size_t(i)].imagenBase = i; // its design picture
+        }
         return;
     }
     if (n <= capacity_)
@@ -234,7 +248,6 @@ void UtilVela::EnsureCapacity(int n)
     while (capacity_ < n)
         capacity_ = capacity_ * 2 + 1;
     slots_.resize(size_t(capacity_) + 1);
-    crearPartes(antes + 1, capacity_);
     for (int i = antes + 1; i <= capacity_; ++i)
         ResetSlot(i);
 }
@@ -278,8 +291,8 @@ bool UtilVela::IsCoreCommand(const QString& tag)
 void UtilVela::ApplyBaseIcon(int i, const QString& tag)
 {
     const int b = BaseIconIndex(tag);
-    if (b >= 0 && slots_[size_t(i)].caja)
-        slots_[size_t(i)].caja->fijarImagenBase(b);
+    if (b >= 0)
+        fijarImagenBase(i, b);
 }
 
 void UtilVela::ClearItems()
@@ -314,8 +327,7 @@ void UtilVela::LoadDefaultItems()
     for (const Fila& f : TablaEstandar)
         AddDefaultItem(QString::fromUtf8(f.tag), QString::fromUtf8(f.caption), QString::fromUtf8(f.tooltip));
     activeIndex_ = -1;
-    EndLayoutUpdate();
-    LayoutItems();
+    EndLayoutUpdate(); // lays the items out (ClearItems left a layout pending)
 }
 
 void UtilVela::LoadDefaultItemsReportes()
@@ -647,8 +659,7 @@ int UtilVela::CodigoTecla(int qtKey)
 
 int UtilVela::slotDe(QObject* o) const
 {
-    const QVariant v = o->property("slot");
-    return v.isValid() ? v.toInt() : -1;
+    return slotDePartes_.value(o, -1);
 }
 
 bool UtilVela::eventFilter(QObject* o, QEvent* e)
@@ -760,8 +771,8 @@ void UtilVela::Enabled(const QVariant& v)
 }
 
 
-QWidget* UtilVela::PicItem(int i) const { return slot(i).caja; }
-QWidget* UtilVela::ImgIcon(int i) const { return slot(i).icono; }
-QLabel* UtilVela::LblText(int i) const { return slot(i).texto; }
-QLabel* UtilVela::LblBadge(int i) const { return slot(i).badgeLbl; }
-QLabel* UtilVela::LblBar(int i) const { return slot(i).barra; }
+QWidget* UtilVela::PicItem(int i) const { return partes(i).caja; }
+QWidget* UtilVela::ImgIcon(int i) const { return partes(i).icono; }
+QLabel* UtilVela::LblText(int i) const { return partes(i).texto; }
+QLabel* UtilVela::LblBadge(int i) const { return partes(i).badgeLbl; }
+QLabel* UtilVela::LblBar(int i) const { return partes(i).barra; }

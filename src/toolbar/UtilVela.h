@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
+#include <QHash>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -255,6 +256,8 @@ private:
         QSize drawnSurface;      // the surface and icon size the drawing was made for
         int drawnPx = 0;
         QString memoria; // the item box's own caption memory
+        int imagenBase = -1; // the base picture the item box shows (-1 none)
+        // The visual parts, made the first time they are needed (partes).
         CajaItem* caja = nullptr;
         CajaItem* icono = nullptr;
         QLabel* texto = nullptr;
@@ -288,7 +291,10 @@ private:
     int cambiarCampo(const QString& tag, bool Slot::*campo, bool valor);
     void ResetSlot(int i);
     void EnsureCapacity(int n);
-    void crearPartes(int desde, int hasta);
+    // Slot i with its visual parts, made when first needed: a bar holds more slots than it
+    // shows (38 for 23 items, 12 of them shown), and every part costs its making and styling.
+    Slot& partes(int i) const;
+    void fijarImagenBase(int i, int indice);
     void AddDefaultItem(const QString& key, const QString& caption, const QString& tooltip);
     void ApplyBaseIcon(int i, const QString& tag);
     void resolverArchivos(int i, const QString& F);
@@ -307,6 +313,7 @@ private:
     Par* par(const QString& tag);
     const Par* par(const QString& tag) const;
     int slotDe(QObject* o) const;
+    QHash<const QObject*, int> slotDePartes_; // the slot of each visual part
     void soltarActivo();
     double anchoTw() const { return PixelsToTwips(width()); }
     double altoTw() const { return PixelsToTwips(height()); }
