@@ -42,9 +42,8 @@ suite::Rutina rutinaDeGrilla(const QString& nombre, bool callarError5)
 } // namespace
 
 // Page 0: the percentage grid, its edit box and the total.
-QWidget* GrillaLineas::construirPaginaLineas()
+void GrillaLineas::construirPaginaLineas(QWidget* pagina0)
 {
-    auto* pagina0 = new QWidget;
     auto* capa0 = new QVBoxLayout(pagina0);
     auto* encabezado0 = new QLabel(titulo("     Distribución de Centros de Costos"), pagina0);
     encabezado0->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -118,7 +117,6 @@ QWidget* GrillaLineas::construirPaginaLineas()
         TextPropiedades(columna);
     });
     QObject::connect(MsFlexGrid1, &QTableWidget::cellDoubleClicked, &f, [this](int, int) { MsflexGridEdt(32); });
-    return pagina0;
 }
 
 // The line changes only when the new cost centre passes; a different one empties the line's

@@ -20,7 +20,7 @@ public:
     static bool ColEdit(int columna, int fila) { (void)fila; return columna == 1 || columna == 3; }
 
     // Page 0 of the form: the grid, its edit box, the amount to split and the total.
-    QWidget* construirPaginaLineas();
+    void construirPaginaLineas(QWidget* pagina);
 
     void MsFlex_Inicializa();
     void TextPropiedades(int columna);

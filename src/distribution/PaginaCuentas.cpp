@@ -22,9 +22,8 @@
 using namespace editor;
 
 // Page 1: the accounts assigned to the table.
-QWidget* PaginaCuentas::construirPaginaCuentas()
+void PaginaCuentas::construirPaginaCuentas(QWidget* pagina1)
 {
-    auto* pagina1 = new QWidget;
     auto* capa1 = new QGridLayout(pagina1);
     auto* encabezado1 = new QLabel(titulo("     Asignación en el Plan de Cuentas"), pagina1);
     encabezado1->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -54,7 +53,6 @@ QWidget* PaginaCuentas::construirPaginaCuentas()
     ListView1->header()->setSectionsClickable(true);
     capa1->addWidget(ListView1, 3, 0, 1, 3);
     capa1->setColumnStretch(2, 1);
-    return pagina1;
 }
 
 void PaginaCuentas::ordenarPor(int columna)

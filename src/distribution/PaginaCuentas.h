@@ -17,7 +17,7 @@ public:
     explicit PaginaCuentas(frmProrrata& form) : f(form) {}
 
     // Page 1 of the form, with its account field (the form's txtFields[3]).
-    QWidget* construirPaginaCuentas();
+    void construirPaginaCuentas(QWidget* pagina);
 
     void Agregar();
     void AgregarVarias(const QStringList& cuentas);

@@ -105,8 +105,14 @@ void frmProrrata::construir()
     principal->addWidget(construirBarra());
     principal->addLayout(construirCabecera());
     SSTab1 = new QTabWidget(this);
-    SSTab1->addTab(grilla_->construirPaginaLineas(), titulo("Distribución"));
-    SSTab1->addTab(cuentas_->construirPaginaCuentas(), titulo("Asignación"));
+    // The pages go into the tab widget empty and are filled there: a filled page moved into
+    // it would have every widget on it styled again.
+    auto* pagina0 = new QWidget;
+    auto* pagina1 = new QWidget;
+    SSTab1->addTab(pagina0, titulo("Distribución"));
+    SSTab1->addTab(pagina1, titulo("Asignación"));
+    grilla_->construirPaginaLineas(pagina0);
+    cuentas_->construirPaginaCuentas(pagina1);
     MsFlexGrid1 = grilla_->MsFlexGrid1;
     txtEdit = grilla_->txtEdit;
     lblPorc = grilla_->lblPorc;
