@@ -133,8 +133,9 @@ void UtilVela::LoadItemIcon(int i)
     const QString error = tag + QStringLiteral(" ERROR al cargar PNG: ") + file + QStringLiteral(" | Se usa icono base.");
     QImage cache;
     if (esPng(file)) {
-        // A file that is no picture keeps the base picture rather than an empty box.
-        if (!QImageReader(file).canRead())
+        // A file that is no picture keeps the base picture rather than an empty box. A shown
+        // item is drawn next, from the picture read here; a hidden one reads its header only.
+        if (s.caja ? leerPng(file).isNull() : !QImageReader(file).canRead())
             return conBase(error);
     } else {
         cache = LoadPictureFile(file);
@@ -254,18 +255,30 @@ bool UtilVela::DrawPngScaled(int i, const QString& file, double widthTwips, doub
         const QFileInfo info(file);
         const QString doble = info.dir().filePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix());
         if (QFileInfo(doble).isFile()) {
-            imagen = QImageReader(doble).read();
+            imagen = leerPng(doble);
             imagen.setDevicePixelRatio(2.0);
         }
     }
     if (imagen.isNull())
-        imagen = QImageReader(file).read();
+        imagen = leerPng(file);
     if (imagen.isNull())
         return false;
     int lado = std::min(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     if (lado < 1)
         lado = std::max(slot(i).icono->width(), slot(i).icono->height());
     return dibujarEnSuperficie(i, imagen, lado);
+}
+
+QImage UtilVela::leerPng(const QString& file)
+{
+    const QFileInfo info(file);
+    PngLeido& leido = pngLeidos_[info.absoluteFilePath()];
+    if (leido.bytes != info.size() || leido.modificado != info.lastModified()) {
+        leido.imagen = QImageReader(file).read();
+        leido.bytes = info.size();
+        leido.modificado = info.lastModified();
+    }
+    return leido.imagen;
 }
 
 void UtilVela::DrawItemIcon(int i)

@@ -4,6 +4,7 @@
 #include "toolbar/UtilVela.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
@@ -29,7 +30,20 @@ double contraste(const QColor& a, const QColor& b)
 // The text of a disabled part on `fondo`: the usual grey where it reads (3:1 and a little
 // more, for thin anti-aliased strokes), else a shade of the background itself, darkened (or
 // on a very dark one lightened) only as far as needed, so that it still looks dimmed.
+QColor buscarTextoDeshabilitado(const QColor& gris, const QColor& fondo);
+
+// Remembered by colour pair: the search takes thousands of powers, and a bar asks for the
+// same few pairs at every repaint.
 QColor textoDeshabilitado(const QColor& gris, const QColor& fondo)
+{
+    static QHash<QPair<QRgb, QRgb>, QColor> hechos;
+    const QPair<QRgb, QRgb> clave(gris.rgba(), fondo.rgba());
+    if (const auto i = hechos.constFind(clave); i != hechos.cend())
+        return *i;
+    return hechos[clave] = buscarTextoDeshabilitado(gris, fondo);
+}
+
+QColor buscarTextoDeshabilitado(const QColor& gris, const QColor& fondo)
 {
     constexpr double minimo = 3.2;
     if (contraste(gris, fondo) >= minimo)

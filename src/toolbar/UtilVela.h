@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 #include <utility>
@@ -302,6 +303,14 @@ private:
     void RestoreBaseIcon(int i);
     void DrawItemIcon(int i);
     bool DrawPngScaled(int i, const QString& file, double widthTwips, double heightTwips);
+    // A PNG file's picture, decoded once for each version of the file (its time and size).
+    QImage leerPng(const QString& file);
+    struct PngLeido {
+        QDateTime modificado;
+        qint64 bytes = -1;
+        QImage imagen;
+    };
+    QHash<QString, PngLeido> pngLeidos_;
     bool dibujarEnSuperficie(int i, const QImage& imagen, int lado);
     void IconTrace(const QString& linea);
     void ApplyCaptionFont();
