@@ -79,7 +79,8 @@ void UtilVela::LayoutItems()
             const double l = horizontalAhora_ ? x : 120;
             const double t = horizontalAhora_ ? topOffset_ - 60 : y;
             s.caja->setGeometry(rectTw(l, t, w, h));
-            s.barra->setGeometry(rectTw(l, t, 60, h));
+            if (s.barra)
+                s.barra->setGeometry(rectTw(l, t, 60, h));
             StyleItem(i);
             PaintItem(i);
             if (horizontalAhora_)
@@ -93,11 +94,10 @@ void UtilVela::LayoutItems()
                     y += groupGap_;
             }
         } else if (s.caja) {
-            s.caja->hide();
-            s.barra->hide();
-            s.texto->hide();
-            s.badgeLbl->hide();
-            s.icono->hide();
+            for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.barra), static_cast<QWidget*>(s.texto),
+                               static_cast<QWidget*>(s.badgeLbl), static_cast<QWidget*>(s.icono)})
+                if (w)
+                    w->hide();
         }
     }
     update();

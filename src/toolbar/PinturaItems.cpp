@@ -138,16 +138,21 @@ void UtilVela::StyleItem(int i)
     s.caja->fondo = color;
     // The side bar is never shown: its colour goes in its palette, not in a style sheet of
     // its own (which Qt parses and styles the widget anew for).
-    if (s.barra->palette().color(QPalette::Window) != ColorQt(activeBarColor_)) {
-        QPalette pb = s.barra->palette();
-        pb.setColor(QPalette::Window, ColorQt(activeBarColor_));
-        s.barra->setPalette(pb);
-        s.barra->setAutoFillBackground(true);
+    if (s.barra) {
+        if (s.barra->palette().color(QPalette::Window) != ColorQt(activeBarColor_)) {
+            QPalette pb = s.barra->palette();
+            pb.setColor(QPalette::Window, ColorQt(activeBarColor_));
+            s.barra->setPalette(pb);
+            s.barra->setAutoFillBackground(true);
+        }
+        s.barra->hide();
     }
-    s.barra->hide();
+    if (s.badge > 0)
+        insigniaDe(i);
     for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.texto), static_cast<QWidget*>(s.badgeLbl),
                        static_cast<QWidget*>(s.icono)})
-        w->setToolTip(s.toolTip);
+        if (w)
+            w->setToolTip(s.toolTip);
 
     QColor textoColor = Qt::white;
     if (!usable)
@@ -167,22 +172,24 @@ void UtilVela::StyleItem(int i)
     pt.setColor(QPalette::WindowText, textoColor);
     s.texto->setPalette(pt);
 
-    s.badgeLbl->setText(s.badge >= 100 ? QStringLiteral("99+") : s.badge < 1 ? QString() : QString::number(s.badge));
-    const QColor fondoBadge = s.attention && s.badge >= 1 ? ColorQt(s.attentionColor) : ColorQt(RGB(0, 120, 215));
-    QFont fb(QStringLiteral("MS Sans Serif"));
-    fb.setPointSizeF(8.25);
-    if (fb != s.badgeLbl->font())
-        s.badgeLbl->setFont(fb);
-    s.badgeLbl->setAutoFillBackground(true);
-    QPalette pb = s.badgeLbl->palette();
-    pb.setColor(QPalette::Window, fondoBadge);
-    pb.setColor(QPalette::WindowText, usable ? QColor(Qt::white) : textoDeshabilitado(ColorQt(RGB(120, 120, 120)), fondoBadge));
-    s.badgeLbl->setPalette(pb);
+    if (s.badgeLbl) {
+        s.badgeLbl->setText(s.badge >= 100 ? QStringLiteral("99+") : s.badge < 1 ? QString() : QString::number(s.badge));
+        const QColor fondoBadge = s.attention && s.badge >= 1 ? ColorQt(s.attentionColor) : ColorQt(RGB(0, 120, 215));
+        QFont fb(QStringLiteral("MS Sans Serif"));
+        fb.setPointSizeF(8.25);
+        if (fb != s.badgeLbl->font())
+            s.badgeLbl->setFont(fb);
+        s.badgeLbl->setAutoFillBackground(true);
+        QPalette pb = s.badgeLbl->palette();
+        pb.setColor(QPalette::Window, fondoBadge);
+        pb.setColor(QPalette::WindowText, usable ? QColor(Qt::white) : textoDeshabilitado(ColorQt(RGB(120, 120, 120)), fondoBadge));
+        s.badgeLbl->setPalette(pb);
+        s.badgeLbl->setEnabled(usable);
+    }
 
     s.caja->setVisible(s.visible);
     s.caja->setEnabled(usable);
     s.caja->atenuar = !usable;
-    s.badgeLbl->setEnabled(usable);
     s.icono->fondo = color;
     s.icono->setVisible(s.visible && s.hasFileIcon);
     s.icono->setEnabled(usable);
@@ -222,13 +229,16 @@ void UtilVela::PaintItem(int i)
     s.texto->setText(caption);
     s.texto->setVisible(showCaptions_);
 
-    s.barra->setGeometry(rectTw(l - 80, t, 60, t + h + 50 + ch - t));
+    if (s.barra)
+        s.barra->setGeometry(rectTw(l - 80, t, 60, t + h + 50 + ch - t));
 
-    if (s.attention && s.badge < 1)
-        s.badgeLbl->setGeometry(rectTw(l + w - 210, t + 60, 180, 180));
-    else
-        s.badgeLbl->setGeometry(rectTw(l + w - 315, t + 75, 240, 225));
-    s.badgeLbl->setVisible(s.badge > 0);
+    if (s.badgeLbl) {
+        if (s.attention && s.badge < 1)
+            s.badgeLbl->setGeometry(rectTw(l + w - 210, t + 60, 180, 180));
+        else
+            s.badgeLbl->setGeometry(rectTw(l + w - 315, t + 75, 240, 225));
+        s.badgeLbl->setVisible(s.badge > 0);
+    }
 
     s.icono->setGeometry(rectTw(l, t, w, h));
     if (s.hasFileIcon)
@@ -247,8 +257,10 @@ void UtilVela::PaintItem(int i)
 
     s.icono->raise();
     s.texto->raise();
-    s.badgeLbl->raise();
-    s.barra->raise();
+    if (s.badgeLbl)
+        s.badgeLbl->raise();
+    if (s.barra)
+        s.barra->raise();
 }
 
 void UtilVela::paintEvent(QPaintEvent*)

@@ -200,26 +200,47 @@ UtilVela::Slot& UtilVela::partes(int i) const
     s.icono = new CajaItem(bar);
     s.icono->tpp = tpp;
     s.texto = new QLabel(bar);
-    s.badgeLbl = new QLabel(bar);
-    s.barra = new QLabel(bar);
     s.texto->setWordWrap(false);
     s.texto->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont f(captionFont_);
     f.setPointSizeF(baseCaptionSize_);
     s.texto->setFont(f);
-    s.badgeLbl->setAlignment(Qt::AlignCenter);
-    for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.icono), static_cast<QWidget*>(s.texto),
-                       static_cast<QWidget*>(s.badgeLbl), static_cast<QWidget*>(s.barra)}) {
-        bar->slotDePartes_.insert(w, i);
-        w->setMouseTracking(true);
-        w->installEventFilter(bar);
-        w->hide();
-    }
+    for (QWidget* w : {static_cast<QWidget*>(s.caja), static_cast<QWidget*>(s.icono), static_cast<QWidget*>(s.texto)})
+        bar->agregarParte(w, i);
     // Nothing is drawn on the new icon surface yet.
     s.drawnFile.clear();
     s.drawnTint = -1;
     s.drawnSurface = QSize();
     return s;
+}
+
+void UtilVela::agregarParte(QWidget* parte, int i)
+{
+    slotDePartes_.insert(parte, i);
+    parte->setMouseTracking(true);
+    parte->installEventFilter(this);
+    parte->hide();
+}
+
+QLabel* UtilVela::insigniaDe(int i)
+{
+    Slot& s = partes(i);
+    if (!s.badgeLbl) {
+        s.badgeLbl = new QLabel(this);
+        s.badgeLbl->setAlignment(Qt::AlignCenter);
+        agregarParte(s.badgeLbl, i);
+    }
+    return s.badgeLbl;
+}
+
+QLabel* UtilVela::barraDe(int i)
+{
+    Slot& s = partes(i);
+    if (!s.barra) {
+        s.barra = new QLabel(this);
+        agregarParte(s.barra, i);
+    }
+    return s.barra;
 }
 
 void UtilVela::fijarImagenBase(int i, int indice)
@@ -774,5 +795,23 @@ void UtilVela::Enabled(const QVariant& v)
 QWidget* UtilVela::PicItem(int i) const { return partes(i).caja; }
 QWidget* UtilVela::ImgIcon(int i) const { return partes(i).icono; }
 QLabel* UtilVela::LblText(int i) const { return partes(i).texto; }
-QLabel* UtilVela::LblBadge(int i) const { return partes(i).badgeLbl; }
-QLabel* UtilVela::LblBar(int i) const { return partes(i).barra; }
+// The badge and the side bar are made when first asked for, and styled and placed then.
+QLabel* UtilVela::LblBadge(int i) const
+{
+    auto* bar = const_cast<UtilVela*>(this);
+    if (!slot(i).badgeLbl) {
+        bar->insigniaDe(i);
+        bar->RefreshItem(i);
+    }
+    return slot(i).badgeLbl;
+}
+
+QLabel* UtilVela::LblBar(int i) const
+{
+    auto* bar = const_cast<UtilVela*>(this);
+    if (!slot(i).barra) {
+        bar->barraDe(i);
+        bar->RefreshItem(i);
+    }
+    return slot(i).barra;
+}

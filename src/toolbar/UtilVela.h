@@ -258,7 +258,7 @@ private:
         int drawnPx = 0;
         QString memoria; // the item box's own caption memory
         int imagenBase = -1; // the base picture the item box shows (-1 none)
-        // The visual parts, made the first time they are needed (partes).
+        // The visual parts, made the first time they are needed (partes, insigniaDe, barraDe).
         CajaItem* caja = nullptr;
         CajaItem* icono = nullptr;
         QLabel* texto = nullptr;
@@ -292,10 +292,15 @@ private:
     int cambiarCampo(const QString& tag, bool Slot::*campo, bool valor);
     void ResetSlot(int i);
     void EnsureCapacity(int n);
-    // Slot i with its visual parts, made when first needed: a bar holds more slots than it
+    // Slot i with its box, icon surface and caption, made when first needed: a bar holds more slots than it
     // shows (38 for 23 items, 12 of them shown), and every part costs its making and styling.
     Slot& partes(int i) const;
     void fijarImagenBase(int i, int indice);
+    void agregarParte(QWidget* parte, int i);
+    // The badge label and the side bar of slot i, made the first time they are needed: the
+    // badge shows only with a count, the side bar never.
+    QLabel* insigniaDe(int i);
+    QLabel* barraDe(int i);
     void AddDefaultItem(const QString& key, const QString& caption, const QString& tooltip);
     void ApplyBaseIcon(int i, const QString& tag);
     void resolverArchivos(int i, const QString& F);
