@@ -76,6 +76,15 @@ void AplicarEstilo(QWidget* form)
 
 namespace {
 
+// The compiled-in icons, read once: QIcon decodes every size of every file as it is added, and
+// both the program and its window ask for them. Kept until the application goes, with their
+// pixmaps.
+QHash<QString, QIcon>& iconosCompilados()
+{
+    static QHash<QString, QIcon> compilados;
+    return compilados;
+}
+
 // The compiled-in icons being decoded on another thread, by resource folder.
 std::map<QString, std::future<QList<QImage>>>& iconosEnCamino()
 {
@@ -87,7 +96,8 @@ std::map<QString, std::future<QList<QImage>>>& iconosEnCamino()
 
 void PrecargarIconoVela(const QString& recurso)
 {
-    if (!recurso.startsWith(u':') || !QCoreApplication::instance() || iconosEnCamino().count(recurso))
+    if (!recurso.startsWith(u':') || !QCoreApplication::instance() || iconosEnCamino().count(recurso)
+        || iconosCompilados().contains(recurso))
         return;
     iconosEnCamino().emplace(recurso, std::async(std::launch::async, [recurso] {
         QList<QImage> imagenes;
@@ -103,10 +113,7 @@ void PrecargarIconoVela(const QString& recurso)
 
 QIcon IconoVela(const QString& recurso)
 {
-    // The compiled-in icons are read once: QIcon decodes every size of every file as it is
-    // added, and both the program and its window ask for them. Kept until the application
-    // goes, with its pixmaps.
-    static QHash<QString, QIcon> compilados;
+    QHash<QString, QIcon>& compilados = iconosCompilados();
     const bool compilado = recurso.startsWith(u':') && QCoreApplication::instance();
     if (compilado)
         if (const auto i = compilados.constFind(recurso); i != compilados.cend())
@@ -123,7 +130,7 @@ QIcon IconoVela(const QString& recurso)
     }
     if (compilado) {
         if (compilados.isEmpty())
-            qAddPostRoutine([] { compilados.clear(); });
+            qAddPostRoutine([] { iconosCompilados().clear(); });
         compilados.insert(recurso, icono);
     }
     return icono;

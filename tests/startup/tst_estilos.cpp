@@ -4,6 +4,7 @@
 #include "login/frmAcceso.h"
 #include "startup/CNStuffContable.h"
 #include "startup/Estilos.h"
+#include "startup/Precarga.h"
 #include "startup/SkinFramework.h"
 #include "suite/Ini.h"
 #include "toolbar/UtilVela.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,9 @@ class FRMMDI : public QWidget {
 class TstEstilos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // First: before any other test has read the icon or the fonts.
+    void iconoLeidoEnOtroHilo();
+    void fuentesLeidasEnOtroHilo();
     void tabla_data();
     void tabla();
     void hojaDeEstilo();
@@ -221,6 +227,34 @@ void TstEstilos::cabeceraDelAcceso()
                 blancos += titulo.pixelColor(x, y).lightness() > 220 ? 1 : 0;
         QVERIFY2(blancos > 30, qPrintable(QString::number(blancos)));
     }
+}
+
+void TstEstilos::iconoLeidoEnOtroHilo()
+{
+    // The pictures decoded on another thread make the icon the files make read here.
+    QIcon esperado;
+    const QDir dir(QStringLiteral(":/ICONVELA"));
+    for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name))
+        esperado.addFile(dir.filePath(archivo));
+    PrecargarIconoVela();
+    const QIcon icono = IconoVela();
+    QCOMPARE(icono.availableSizes(), esperado.availableSizes());
+    QVERIFY(esperado.availableSizes().size() >= 4);
+    for (const QSize& lado : esperado.availableSizes())
+        QCOMPARE(icono.pixmap(lado).toImage(), esperado.pixmap(lado).toImage());
+    PrecargarIconoVela(); // read already: nothing left pending
+    QCOMPARE(IconoVela().cacheKey(), icono.cacheKey());
+}
+
+void TstEstilos::fuentesLeidasEnOtroHilo()
+{
+    // Qt may ask for the fonts while the thread is still reading their configuration.
+    LeerFuentesEnParalelo();
+    const QStringList mientras = QFontDatabase::families();
+    EsperarFuentes();
+    QVERIFY(!mientras.isEmpty());
+    QCOMPARE(QFontDatabase::families(), mientras);
+    QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Ñandú")) > 0);
 }
 
 void TstEstilos::icono()
