@@ -76,9 +76,15 @@ int main(int argc, char** argv)
             return suite::SalidaNormal;
         }
     }
-    LeerFuentesEnParalelo();
     PrepararSinVentana(argc, argv);
+    // Fontconfig reads the environment as it loads, and Qt's platform connection takes the
+    // launcher's start-up token out of it while it starts: with a token, after the application.
+    const bool conToken = qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID") || qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
+    if (!conToken)
+        LeerFuentesEnParalelo();
     QApplication app(argc, argv);
+    if (conToken)
+        LeerFuentesEnParalelo();
     QLocale::setDefault(suite::LocalePrograma());
     QApplication::setApplicationName(QStringLiteral("Prorrata"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -72,10 +72,14 @@ void UtilVela::LayoutItems()
         }
     }
 
+    // The parts of the items shown are made first, in slot order: a box made in the loop below
+    // would go over the captions and badges of the items before it, raised already.
+    for (int i = 0; i < itemCount_; ++i)
+        if (slot(i).visible)
+            partes(i);
     for (int i = 0; i <= capacity_; ++i) {
         Slot& s = slots_[size_t(i)];
         if (i < itemCount_ && s.visible) {
-            partes(i);
             const double l = horizontalAhora_ ? x : 120;
             const double t = horizontalAhora_ ? topOffset_ - 60 : y;
             s.caja->setGeometry(rectTw(l, t, w, h));

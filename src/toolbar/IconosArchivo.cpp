@@ -101,6 +101,7 @@ void UtilVela::LoadIconsFromFolder(const QString& zFolder)
 
 void UtilVela::RefreshIcons()
 {
+    pngLeidos_.clear(); // the folder's files are read again
     const QString F = ResolveImageFolder();
     for (int i = 0; i < itemCount_; ++i) {
         resolverArchivos(i, F);
@@ -133,9 +134,9 @@ void UtilVela::LoadItemIcon(int i)
     const QString error = tag + QStringLiteral(" ERROR al cargar PNG: ") + file + QStringLiteral(" | Se usa icono base.");
     QImage cache;
     if (esPng(file)) {
-        // A file that is no picture keeps the base picture rather than an empty box. A shown
-        // item is drawn next, from the picture read here; a hidden one reads its header only.
-        if (s.caja ? leerPng(file).isNull() : !QImageReader(file).canRead())
+        // A file that is no picture, or cut short, keeps the base picture rather than an empty
+        // box; the picture read here is the one drawn.
+        if (leerPng(file).isNull())
             return conBase(error);
     } else {
         cache = LoadPictureFile(file);
