@@ -104,8 +104,9 @@ void PrecargarIconoVela(const QString& recurso)
         const QDir dir(recurso);
         for (const QString& archivo : dir.entryList(QDir::Files, QDir::Name)) {
             QImageReader lector(dir.filePath(archivo));
+            // In the pixmaps' own format: the window's thread then takes them without a copy.
             for (QImage imagen; lector.read(&imagen);)
-                imagenes << imagen;
+                imagenes << imagen.convertToFormat(imagen.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         }
         return imagenes;
     }));
@@ -120,8 +121,8 @@ QIcon IconoVela(const QString& recurso)
             return *i;
     QIcon icono;
     if (auto enCamino = compilado ? iconosEnCamino().find(recurso) : iconosEnCamino().end(); enCamino != iconosEnCamino().end()) {
-        for (const QImage& imagen : enCamino->second.get())
-            icono.addPixmap(QPixmap::fromImage(imagen));
+        for (QImage& imagen : enCamino->second.get())
+            icono.addPixmap(QPixmap::fromImage(std::move(imagen)));
         iconosEnCamino().erase(enCamino);
     } else {
         const QDir dir(recurso);

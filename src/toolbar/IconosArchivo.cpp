@@ -256,8 +256,7 @@ bool UtilVela::DrawPngScaled(int i, const QString& file, double widthTwips, doub
         const QFileInfo info(file);
         const QString doble = info.dir().filePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix());
         if (QFileInfo(doble).isFile()) {
-            imagen = leerPng(doble);
-            imagen.setDevicePixelRatio(2.0);
+            imagen = leerPng(doble, 2.0);
         }
     }
     if (imagen.isNull())
@@ -270,12 +269,16 @@ bool UtilVela::DrawPngScaled(int i, const QString& file, double widthTwips, doub
     return dibujarEnSuperficie(i, imagen, lado);
 }
 
-QImage UtilVela::leerPng(const QString& file)
+QImage UtilVela::leerPng(const QString& file, qreal escala)
 {
     const QFileInfo info(file);
     PngLeido& leido = pngLeidos_[info.absoluteFilePath()];
     if (leido.bytes != info.size() || leido.modificado != info.lastModified()) {
+        // Kept in the pixmaps' format, at its scale: each drawing then shares it, uncopied.
         leido.imagen = QImageReader(file).read();
+        if (leido.imagen.format() == QImage::Format_ARGB32)
+            leido.imagen.convertTo(QImage::Format_ARGB32_Premultiplied);
+        leido.imagen.setDevicePixelRatio(escala);
         leido.bytes = info.size();
         leido.modificado = info.lastModified();
     }

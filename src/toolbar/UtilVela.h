@@ -309,7 +309,7 @@ private:
     void DrawItemIcon(int i);
     bool DrawPngScaled(int i, const QString& file, double widthTwips, double heightTwips);
     // A PNG file's picture, decoded once for each version of the file (its time and size).
-    QImage leerPng(const QString& file);
+    QImage leerPng(const QString& file, qreal escala = 1.0);
     struct PngLeido {
         QDateTime modificado;
         qint64 bytes = -1;
