@@ -6,13 +6,13 @@
 // suite's 32-bit values with red in the low byte.
 
 #include <QColor>
+#include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QVariant>
-#include <QDateTime>
-#include <QHash>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -292,8 +292,9 @@ private:
     int cambiarCampo(const QString& tag, bool Slot::*campo, bool valor);
     void ResetSlot(int i);
     void EnsureCapacity(int n);
-    // Slot i with its box, icon surface and caption, made when first needed: a bar holds more slots than it
-    // shows (38 for 23 items, 12 of them shown), and every part costs its making and styling.
+    // Slot i with its box, icon surface and caption, made when first needed: a bar holds more
+    // slots than it shows (38 for 23 items, 12 of them shown), and every part costs its making
+    // and styling.
     Slot& partes(int i) const;
     void fijarImagenBase(int i, int indice);
     void agregarParte(QWidget* parte, int i);
@@ -308,7 +309,8 @@ private:
     void RestoreBaseIcon(int i);
     void DrawItemIcon(int i);
     bool DrawPngScaled(int i, const QString& file, double widthTwips, double heightTwips);
-    // A PNG file's picture, decoded once for each version of the file (its time and size).
+    // A PNG file's picture at a scale (2 for the @2x files), decoded once for each version of
+    // the file (its time and size).
     QImage leerPng(const QString& file, qreal escala = 1.0);
     struct PngLeido {
         QDateTime modificado;
