@@ -2,13 +2,12 @@
 # Time from process start to the window shown, and the peak resident memory then: the editor
 # on the embedded demo company beside an empty Qt Widgets main window (bench/ventana_vacia),
 # run in turns, pair by pair (offscreen platform); and, as a second reference, the same window
-# with one line of text (bench/ventana_texto), which shows what the first text costs. Run after
+# with one line of text (ventana_vacia --texto), which shows what the first text costs. Run after
 # a build: bash bench/arranque.sh [N] (N pairs, 15 unless told; one pair first is not counted).
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 app="$raiz/build/src/app"
 vacia="$raiz/build/bench/ventana_vacia"
-texto="$raiz/build/bench/ventana_texto"
 [ -f "$app/demo/EMPRESA_DEMO.db" ] || "$raiz/build/tools/prorrata-empresa" "$app/demo" >/dev/null
 veces="${1:-15}"
 export QT_QPA_PLATFORM=offscreen
@@ -26,12 +25,12 @@ medir() {
 }
 
 medir "$vacia" >/dev/null
-medir "$texto" >/dev/null
+medir "$vacia" --texto >/dev/null
 medir "$app/prorrata" --medir-arranque "@Server=DEMO; @DbName=EMPRESA_DEMO; @Usuario=ANA; orbe@ ;" >/dev/null
 for _ in $(seq "$veces"); do
   read -r tv mv < <(medir "$vacia")
   read -r te me < <(medir "$app/prorrata" --medir-arranque "@Server=DEMO; @DbName=EMPRESA_DEMO; @Usuario=ANA; orbe@ ;")
-  read -r tt _ < <(medir "$texto")
+  read -r tt _ < <(medir "$vacia" --texto)
   echo "$te $me $tv $mv $tt"
 done | awk '
   function mediana(v, n,   i, j, t) { for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j > 0 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
