@@ -6,6 +6,7 @@
 #include "suite/Regional.h"
 #include "suite/SuiteUtil.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
@@ -179,9 +180,17 @@ QString AlmacenDistribucion::SentenciaAsignar(const QString& cuenta, const QStri
         + literal(cuenta) + QStringLiteral("'");
 }
 
-QString AlmacenDistribucion::SentenciaDesasignar(const QString& cuenta)
+QString AlmacenDistribucion::CondicionAsignable(const QString& codigo)
 {
-    return QStringLiteral("UPDATE MA_CUENTAS SET CC_DIST=NULL WHERE CODIGO='") + literal(cuenta) + QStringLiteral("'");
+    const QString c = literal(Codigo(codigo));
+    return QStringLiteral(" AND (CC_DIST IS NULL OR LTRIM(RTRIM(CC_DIST))='' OR CC_DIST ='") + c
+        + QStringLiteral("') AND EXISTS (SELECT 1 FROM MA_CUENTAS_CCDIST WHERE CODIGO='") + c + QStringLiteral("')");
+}
+
+QString AlmacenDistribucion::SentenciaDesasignar(const QString& cuenta, const QString& codigo)
+{
+    return QStringLiteral("UPDATE MA_CUENTAS SET CC_DIST=NULL WHERE CODIGO='") + literal(cuenta) + QStringLiteral("' AND CC_DIST='")
+        + literal(Codigo(codigo)) + QStringLiteral("'");
 }
 
 QString AlmacenDistribucion::SentenciaGrabada(const QString& codigo)
@@ -399,53 +408,87 @@ AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo)
     return confirmar(QStringLiteral("Atención")) ? Borrado::Hecho : Borrado::Fallo;
 }
 
-void AlmacenDistribucion::Asignar(const QString& cuenta, const QString& codigo)
+namespace {
+QSet<QString> columnaEnMayusculas(DB_Dll& db, const QString& sentencia);
+
+// The table code an account holds now, trimmed; empty when none.
+QString tablaDeCuenta(DB_Dll& db, const QString& cuenta)
 {
-    QString s = SentenciaAsignar(cuenta, codigo);
+    const QSet<QString> t = columnaEnMayusculas(db, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO='") + literal(cuenta)
+                                                        + QStringLiteral("'"));
+    return t.isEmpty() ? QString() : *t.cbegin();
+}
+} // namespace
+
+bool AlmacenDistribucion::Asignar(const QString& cuenta, const QString& codigo)
+{
+    QString s = SentenciaAsignar(cuenta, codigo) + CondicionAsignable(codigo);
     long n = 0;
     db_.EjecutaConsultaSQL(s, n);
+    if (db_.gCnn.Errors().Count() != 0)
+        return false;
+    if (n < 0) // the driver gave no count: the account tells
+        n = tablaDeCuenta(db_, cuenta) == Codigo(codigo).trimmed().toUpper() ? 1 : 0;
+    if (n == 0) {
+        suite::MsgBox(TablaGrabada(codigo) ? MensajeCuentaTomada : MensajeTablaBorrada, suite::vbExclamation,
+                      QStringLiteral("ATENCIÓN"));
+        return false;
+    }
+    return true;
 }
 
 bool AlmacenDistribucion::AsignarVarias(const QStringList& cuentas, const QString& codigo)
 {
-    // Each account only while it is still free (or already this table's): another workstation
-    // may have taken one since it was checked, and then nothing is assigned.
-    const QString c = literal(Codigo(codigo));
     QString lote = QStringLiteral("BEGIN TRANSACTION") + CRLF;
     for (const QString& cuenta : cuentas)
-        lote += SentenciaAsignar(cuenta, codigo) + QStringLiteral(" AND (CC_DIST IS NULL OR CC_DIST ='") + c + QStringLiteral("')")
-            + CRLF;
+        lote += SentenciaAsignar(cuenta, codigo) + CondicionAsignable(codigo) + CRLF;
     long n = 0;
     db_.EjecutaConsultaSQL(lote, n);
-    if (db_.gCnn.Errors().Count() == 0 && n >= 0 && n < long(cuentas.size())) { // -1: the server gave no counts
+    if (db_.gCnn.Errors().Count() == 0 && n < 0) { // the driver gave no count: the table's accounts tell
+        const QSet<QString> deLaTabla = columnaEnMayusculas(
+            db_, QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CC_DIST='") + literal(Codigo(codigo)) + QStringLiteral("'"));
+        n = long(std::count_if(cuentas.cbegin(), cuentas.cend(),
+                               [&](const QString& c) { return deLaTabla.contains(c.trimmed().toUpper()); }));
+    }
+    if (db_.gCnn.Errors().Count() == 0 && n < long(cuentas.size())) {
         QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
         long m = 0;
         db_.EjecutaConsultaSQL(rollback, m);
-        suite::MsgBox(MensajeCuentasTomadas, suite::vbExclamation, QStringLiteral("ATENCIÓN"));
+        suite::MsgBox(TablaGrabada(codigo) ? MensajeCuentasTomadas : MensajeTablaBorrada, suite::vbExclamation,
+                      QStringLiteral("ATENCIÓN"));
         return false;
     }
     return confirmar(QStringLiteral("ATENCIÓN"));
 }
 
-void AlmacenDistribucion::Desasignar(const QString& cuenta)
+AlmacenDistribucion::Desasignado AlmacenDistribucion::Desasignar(const QString& cuenta, const QString& codigo)
 {
-    QString s = SentenciaDesasignar(cuenta);
+    QString s = SentenciaDesasignar(cuenta, codigo);
     long n = 0;
     db_.EjecutaConsultaSQL(s, n);
+    if (db_.gCnn.Errors().Count() != 0)
+        return Desasignado::Fallo;
+    if (n < 0) // the driver gave no count: the account tells
+        n = tablaDeCuenta(db_, cuenta).isEmpty() ? 1 : 0;
+    if (n == 0) {
+        suite::MsgBox(MensajeCuentaNoEraDeLaTabla, suite::vbExclamation, QStringLiteral("ATENCIÓN"));
+        return Desasignado::NoEraDeLaTabla;
+    }
+    return Desasignado::Hecho;
 }
 
 QString AlmacenDistribucion::SiguienteCodigo()
 {
     constexpr int Ultimo = 9999; // four digits
-    int64_t n = 1;
-    try {
-        const QVariant mayor = db_.BuscaMaximo(QStringLiteral("MA_CUENTAS_CCDIST"), QStringLiteral("CODIGO"));
-        if (mayor.isValid())
-            n = std::max<int64_t>(1, int64_t(mayor.toDouble()) + 1);
-    } catch (const std::exception&) {
-        db_.gCnn.Errors().Clear();
-    }
     const QSet<QString> usados = CodigosExistentes();
+    // Codes that are not numbers (a table "A'B") neither count nor stop the count.
+    int64_t n = 1;
+    for (const QString& usado : usados) {
+        bool numero = false;
+        const int64_t v = usado.trimmed().toLongLong(&numero);
+        if (numero)
+            n = std::max<int64_t>(n, v + 1);
+    }
     for (int vuelta = 0; vuelta < 2; ++vuelta, n = 1) { // past the last, the gaps from 1
         for (; n <= Ultimo; ++n)
             if (!usados.contains(Codigo(QString::number(n)).toUpper()))

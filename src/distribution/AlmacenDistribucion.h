@@ -76,14 +76,21 @@ public:
     // Asks, then deletes the table and frees its accounts in one transaction.
     Borrado Borrar(const QString& codigo);
 
-    void Asignar(const QString& cuenta, const QString& codigo);
-    // Assigns accounts in one transaction: all or none. A failure, or an account another
-    // workstation assigned to another table meanwhile, is rolled back and shown.
+    // An account is assigned only while the table exists and the account is free or already
+    // the table's: another workstation may have deleted the one or taken the other since they
+    // were checked; then nothing is written and the reason is shown. False when not assigned.
+    bool Asignar(const QString& cuenta, const QString& codigo);
+    // Assigns accounts in one transaction: all or none. A failure, an account another
+    // workstation assigned to another table meanwhile, or the table deleted, is rolled back
+    // and shown.
     bool AsignarVarias(const QStringList& cuentas, const QString& codigo);
-    void Desasignar(const QString& cuenta);
+    // Frees an account only while it is the table's: a list read before another workstation
+    // moved the account to another table does not take it from there.
+    enum class Desasignado { Hecho, NoEraDeLaTabla, Fallo };
+    Desasignado Desasignar(const QString& cuenta, const QString& codigo);
 
-    // The code a new table takes: one above the largest numeric code (BuscaMaximo), the
-    // next free one when that is taken; empty when none of four digits is left.
+    // The code a new table takes: one above the largest numeric code in use, the next free
+    // one when that is taken; empty when none of four digits is left.
     QString SiguienteCodigo();
 
     // CSV: the stored tables (one, or all when the code is empty) for a file; the cost
@@ -119,13 +126,22 @@ public:
     static QString LoteBorrar(const QString& codigo);
     static QString SentenciasBorrar(const QString& codigo); // the lot without BEGIN and lock
     static QString SentenciaAsignar(const QString& cuenta, const QString& codigo);
-    static QString SentenciaDesasignar(const QString& cuenta);
+    // What an assignment adds to its statement: the account free or the table's, the table saved.
+    static QString CondicionAsignable(const QString& codigo);
+    static QString SentenciaDesasignar(const QString& cuenta, const QString& codigo);
     static QString SentenciaGrabada(const QString& codigo);
     static QString SentenciaTablas();
 
     static inline const QString MensajeCuentasTomadas =
         QStringLiteral("Otro puesto asignó alguna de las cuentas elegidas a otra tabla mientras tanto. "
                        "No se asignó ninguna: vuelva a elegirlas.");
+    static inline const QString MensajeCuentaTomada =
+        QStringLiteral("Otro puesto asignó la cuenta a otra tabla mientras tanto. No se asignó: vuelva a elegirla.");
+    static inline const QString MensajeTablaBorrada =
+        QStringLiteral("Otro puesto borró esta tabla de distribución mientras tanto. No se asignó ninguna cuenta.");
+    static inline const QString MensajeCuentaNoEraDeLaTabla =
+        QStringLiteral("La cuenta ya no está asignada a esta tabla: otro puesto la quitó o la asignó a otra mientras tanto. "
+                       "No se modificó; se quita de la lista.");
     static inline const QString MensajeSinLineas =
         QStringLiteral("No se encontraron registros en la Grilla de Centros de Costos para su Actualización.");
 

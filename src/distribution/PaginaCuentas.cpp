@@ -68,7 +68,10 @@ void PaginaCuentas::Agregar()
     f.ValidarCampo(f.txtFields[3]);
     if (f.HayError)
         return;
-    f.almacen_.Asignar(f.txtFields[3]->text(), f.txtFields[0]->text());
+    if (!f.almacen_.Asignar(f.txtFields[3]->text(), f.txtFields[0]->text())) {
+        f.txtFields[3]->setFocus();
+        return;
+    }
     mdlCuentas->agregar({{f.txtFields[3]->text(), lblCuenta->text().trimmed()}});
     f.txtFields[3]->clear();
     lblCuenta->setText(QStringLiteral("..."));
@@ -111,8 +114,9 @@ void PaginaCuentas::Quitar()
         + titulo(") de la tabla de distribución de Centros de Costos código: ") + f.Codigo() + QStringLiteral(" ? ");
     if (suite::MsgBox(pregunta, suite::vbQuestion + suite::vbYesNo, titulo("Atención")) != suite::vbYes)
         return;
-    f.almacen_.Desasignar(cuenta);
-    mdlCuentas->quitar(fila.row());
+    // An account no longer the table's leaves the list too: the list shows what the table has.
+    if (f.almacen_.Desasignar(cuenta, f.txtFields[0]->text()) != AlmacenDistribucion::Desasignado::Fallo)
+        mdlCuentas->quitar(fila.row());
 }
 
 void PaginaCuentas::cambioDePagina(int pagina)

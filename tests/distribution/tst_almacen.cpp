@@ -48,6 +48,8 @@ private Q_SLOTS:
     void sinEscritura();
     void dosPuestos();
     void grabarConHuella();
+    void cuentasEntrePuestos();
+    void siguienteCodigo();
     void mientrasOtroPuestoEscribe_data();
     void mientrasOtroPuestoEscribe();
     void init();
@@ -98,7 +100,11 @@ void TstAlmacen::sentencias_data()
                           "DELETE MA_CUENTAS_CCDIST WHERE CODIGO='   3'\r\n"
                           "INSERT INTO MA_CUENTAS_CCDIST (CODIGO,NOMBRE,CONCEPTO,CCOSTO,PORCENTAJE,PIDECONFIRMACION) VALUES('   3','Tres','','12',100,0)\r\n";
     QTest::newRow("asignar cuenta") << AlmacenDistribucion::SentenciaAsignar("5.1.01.003", "2") << "UPDATE MA_CUENTAS SET CC_DIST ='   2' WHERE CODIGO ='5.1.01.003'";
-    QTest::newRow("desasignar cuenta") << AlmacenDistribucion::SentenciaDesasignar("5.1.01.003") << "UPDATE MA_CUENTAS SET CC_DIST=NULL WHERE CODIGO='5.1.01.003'";
+    QTest::newRow("asignar cuenta si se puede") << AlmacenDistribucion::SentenciaAsignar("O'1", "2") + AlmacenDistribucion::CondicionAsignable("2")
+                       << "UPDATE MA_CUENTAS SET CC_DIST ='   2' WHERE CODIGO ='O''1' AND (CC_DIST IS NULL OR LTRIM(RTRIM(CC_DIST))='' "
+                          "OR CC_DIST ='   2') AND EXISTS (SELECT 1 FROM MA_CUENTAS_CCDIST WHERE CODIGO='   2')";
+    QTest::newRow("desasignar cuenta") << AlmacenDistribucion::SentenciaDesasignar("5.1.01.003", "1")
+                       << "UPDATE MA_CUENTAS SET CC_DIST=NULL WHERE CODIGO='5.1.01.003' AND CC_DIST='   1'";
     QTest::newRow("tabla grabada") << AlmacenDistribucion::SentenciaGrabada("3") << "SELECT * FROM MA_CUENTAS_CCDIST WHERE CODIGO='   3'";
     QTest::newRow("líneas dentro de la grabación")
         << AlmacenDistribucion::SentenciaLineasBloqueadas("3")
@@ -200,10 +206,10 @@ void TstAlmacen::asignarYQuitar()
 {
     GDBPrueba g;
     AlmacenDistribucion a;
-    a.Asignar(QStringLiteral("5.1.01.006"), QStringLiteral("2"));
+    QVERIFY(a.Asignar(QStringLiteral("5.1.01.006"), QStringLiteral("2")));
     QCOMPARE(EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='5.1.01.006'")).toString(),
              QStringLiteral("   2"));
-    a.Desasignar(QStringLiteral("5.1.01.003")); // it pointed to table 1
+    QCOMPARE(a.Desasignar(QStringLiteral("5.1.01.003"), QStringLiteral("1")), AlmacenDistribucion::Desasignado::Hecho);
     QVERIFY(!EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='5.1.01.003'")).isValid());
     QCOMPARE(int(a.Cargar("2").cuentas.size()), 3);
 
@@ -339,7 +345,7 @@ void TstAlmacen::comillas()
     QVERIFY(a.ExisteCentro(QStringLiteral("O'1"), &rs));
     QCOMPARE(rs.Fields(QStringLiteral("Descripcion")).Value().toString(), QStringLiteral("Centro con comilla"));
     rs.Close();
-    a.Asignar(QStringLiteral("D'1"), QStringLiteral("5"));
+    QVERIFY(a.Asignar(QStringLiteral("D'1"), QStringLiteral("5")));
     QCOMPARE(int(a.Cargar("5").cuentas.size()), 1);
     QString cuenta = QStringLiteral("D'1");
     bool opcional = false;
@@ -456,6 +462,66 @@ void TstAlmacen::dosPuestos()
     const QString final = lineasDe("1");
     QVERIFY2(final == QStringLiteral("11=30 12=20 13=10 21=25 31=15") || final == QStringLiteral("211=60 212=40"), qPrintable(final));
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(DISTINCT NOMBRE) FROM MA_CUENTAS_CCDIST WHERE CODIGO='   1'")), 1);
+}
+
+// Each workstation's list of accounts is read when its table opens; what it does from that
+// list touches only what is still so in the database.
+void TstAlmacen::cuentasEntrePuestos()
+{
+    GDBPrueba g;
+    DialogosGuionados d;
+    DB_Dll otro;
+    abrirPuesto(otro);
+    AlmacenDistribucion aqui, alla(otro);
+    auto tablaDe = [](const char* cuenta) {
+        return EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='%1'").arg(QLatin1String(cuenta)));
+    };
+
+    // Table 1's list shows 5.1.01.003; the other workstation moves it to table 3 meanwhile.
+    QCOMPARE(alla.Desasignar(QStringLiteral("5.1.01.003"), QStringLiteral("1")), AlmacenDistribucion::Desasignado::Hecho);
+    QVERIFY(alla.Asignar(QStringLiteral("5.1.01.003"), QStringLiteral("3")));
+    d.responder(suite::vbOK);
+    QCOMPARE(aqui.Desasignar(QStringLiteral("5.1.01.003"), QStringLiteral("1")), AlmacenDistribucion::Desasignado::NoEraDeLaTabla);
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeCuentaNoEraDeLaTabla);
+    QCOMPARE(tablaDe("5.1.01.003").toString(), QStringLiteral("   3"));
+
+    // An account checked free and taken by another table before it is assigned.
+    QVERIFY(alla.Asignar(QStringLiteral("1.1.01.001"), QStringLiteral("3")));
+    d.responder(suite::vbOK);
+    QVERIFY(!aqui.Asignar(QStringLiteral("1.1.01.001"), QStringLiteral("2")));
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeCuentaTomada);
+    QCOMPARE(tablaDe("1.1.01.001").toString(), QStringLiteral("   3"));
+
+    // A blank table code, as other programs may leave it, is a free account.
+    gDB.gCnn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET CC_DIST='' WHERE Codigo='1.1.01.002'"));
+    QVERIFY(aqui.Asignar(QStringLiteral("1.1.01.002"), QStringLiteral("2")));
+    QCOMPARE(tablaDe("1.1.01.002").toString(), QStringLiteral("   2"));
+
+    // Table 2 deleted by the other workstation while this one shows it: nothing is assigned
+    // to it, alone or several together.
+    d.responder(suite::vbYes);
+    QCOMPARE(alla.Borrar(QStringLiteral("2")), AlmacenDistribucion::Borrado::Hecho);
+    d.responder(suite::vbOK);
+    QVERIFY(!aqui.Asignar(QStringLiteral("1.1.02.001"), QStringLiteral("2")));
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeTablaBorrada);
+    d.responder(suite::vbOK);
+    QVERIFY(!aqui.AsignarVarias({QStringLiteral("1.1.02.001"), QStringLiteral("1.1.02.002")}, QStringLiteral("2")));
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeTablaBorrada);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CC_DIST='   2'")), 0);
+}
+
+// One above the largest numeric code; a code that is not a number is passed over, not taken
+// for the largest.
+void TstAlmacen::siguienteCodigo()
+{
+    GDBPrueba g;
+    SinDialogos sin;
+    AlmacenDistribucion a;
+    QVERIFY(a.Grabar("7", "Siete", "", false, {{"11", "100"}}));
+    const QString antes = a.SiguienteCodigo();
+    QVERIFY(a.Grabar("A'B", "Letras", "", false, {{"11", "100"}}));
+    QCOMPARE(a.SiguienteCodigo(), antes);
+    QCOMPARE(antes, QStringLiteral("8"));
 }
 
 // A save that expects the table as it was loaded writes nothing when another workstation

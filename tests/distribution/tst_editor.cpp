@@ -293,6 +293,28 @@ void TstEditor::cuentasAsignadas()
     d.responder(suite::vbNo);
     QTest::mouseClick(e.f.cmdQuitar, Qt::LeftButton);
     QVERIFY(d.ultimo().texto.contains(u'(' + primero + u')'));
+
+    // Another workstation moved that account to table 3 since the list was read: Quitar
+    // leaves it there and takes it off this list.
+    auto tablaDe = [](const QString& cuenta) {
+        return EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo='%1'").arg(cuenta)).toString();
+    };
+    gDB.gCnn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET CC_DIST='   3' WHERE Codigo='%1'").arg(primero));
+    const int filas = e.f.mdlCuentas->rowCount();
+    d.responder(suite::vbYes);
+    d.responder(suite::vbOK);
+    QTest::mouseClick(e.f.cmdQuitar, Qt::LeftButton);
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeCuentaNoEraDeLaTabla);
+    QCOMPARE(tablaDe(primero), QStringLiteral("   3"));
+    QCOMPARE(e.f.mdlCuentas->rowCount(), filas - 1);
+    // ...and deleted this table: nothing more is assigned to it.
+    gDB.gCnn.Execute(QStringLiteral("DELETE FROM MA_CUENTAS_CCDIST WHERE CODIGO='   1'"));
+    e.f.txtFields[3]->setText(QStringLiteral("1.1.02.001"));
+    d.responder(suite::vbOK);
+    QTest::mouseClick(e.f.cmdAgregar, Qt::LeftButton);
+    QCOMPARE(d.ultimo().texto, AlmacenDistribucion::MensajeTablaBorrada);
+    QCOMPARE(tablaDe(QStringLiteral("1.1.02.001")), QString());
+    QCOMPARE(e.f.mdlCuentas->rowCount(), filas - 1);
 }
 
 void TstEditor::paginaDeCuentasSinGrabar()
