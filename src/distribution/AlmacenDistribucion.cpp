@@ -180,11 +180,16 @@ QString AlmacenDistribucion::SentenciaAsignar(const QString& cuenta, const QStri
         + literal(cuenta) + QStringLiteral("'");
 }
 
+QString AlmacenDistribucion::CondicionCuentaLibre(const QString& codigo)
+{
+    return QStringLiteral(" AND (CC_DIST IS NULL OR LTRIM(RTRIM(CC_DIST))='' OR CC_DIST ='") + literal(Codigo(codigo))
+        + QStringLiteral("')");
+}
+
 QString AlmacenDistribucion::CondicionAsignable(const QString& codigo)
 {
-    const QString c = literal(Codigo(codigo));
-    return QStringLiteral(" AND (CC_DIST IS NULL OR LTRIM(RTRIM(CC_DIST))='' OR CC_DIST ='") + c
-        + QStringLiteral("') AND EXISTS (SELECT 1 FROM MA_CUENTAS_CCDIST WHERE CODIGO='") + c + QStringLiteral("')");
+    return CondicionCuentaLibre(codigo) + QStringLiteral(" AND EXISTS (SELECT 1 FROM MA_CUENTAS_CCDIST WHERE CODIGO='")
+        + literal(Codigo(codigo)) + QStringLiteral("')");
 }
 
 QString AlmacenDistribucion::SentenciaDesasignar(const QString& cuenta, const QString& codigo)
@@ -439,24 +444,27 @@ bool AlmacenDistribucion::Asignar(const QString& cuenta, const QString& codigo)
 
 bool AlmacenDistribucion::AsignarVarias(const QStringList& cuentas, const QString& codigo)
 {
+    // The table is looked for once, inside the transaction, after the accounts are written.
     QString lote = QStringLiteral("BEGIN TRANSACTION") + CRLF;
     for (const QString& cuenta : cuentas)
-        lote += SentenciaAsignar(cuenta, codigo) + CondicionAsignable(codigo) + CRLF;
+        lote += SentenciaAsignar(cuenta, codigo) + CondicionCuentaLibre(codigo) + CRLF;
     long n = 0;
     db_.EjecutaConsultaSQL(lote, n);
-    if (db_.gCnn.Errors().Count() == 0 && n < 0) { // the driver gave no count: the table's accounts tell
-        const QSet<QString> deLaTabla = columnaEnMayusculas(
-            db_, QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CC_DIST='") + literal(Codigo(codigo)) + QStringLiteral("'"));
-        n = long(std::count_if(cuentas.cbegin(), cuentas.cend(),
-                               [&](const QString& c) { return deLaTabla.contains(c.trimmed().toUpper()); }));
-    }
-    if (db_.gCnn.Errors().Count() == 0 && n < long(cuentas.size())) {
-        QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
-        long m = 0;
-        db_.EjecutaConsultaSQL(rollback, m);
-        suite::MsgBox(TablaGrabada(codigo) ? MensajeCuentasTomadas : MensajeTablaBorrada, suite::vbExclamation,
-                      QStringLiteral("ATENCIÓN"));
-        return false;
+    if (db_.gCnn.Errors().Count() == 0) {
+        if (n < 0) { // the driver gave no count: the table's accounts tell
+            const QSet<QString> deLaTabla = columnaEnMayusculas(
+                db_, QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CC_DIST='") + literal(Codigo(codigo)) + QStringLiteral("'"));
+            n = long(std::count_if(cuentas.cbegin(), cuentas.cend(),
+                                   [&](const QString& c) { return deLaTabla.contains(c.trimmed().toUpper()); }));
+        }
+        const bool grabada = TablaGrabada(codigo);
+        if (n < long(cuentas.size()) || !grabada) {
+            QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
+            long m = 0;
+            db_.EjecutaConsultaSQL(rollback, m);
+            suite::MsgBox(grabada ? MensajeCuentasTomadas : MensajeTablaBorrada, suite::vbExclamation, QStringLiteral("ATENCIÓN"));
+            return false;
+        }
     }
     return confirmar(QStringLiteral("ATENCIÓN"));
 }

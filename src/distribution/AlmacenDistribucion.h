@@ -126,7 +126,9 @@ public:
     static QString LoteBorrar(const QString& codigo);
     static QString SentenciasBorrar(const QString& codigo); // the lot without BEGIN and lock
     static QString SentenciaAsignar(const QString& cuenta, const QString& codigo);
-    // What an assignment adds to its statement: the account free or the table's, the table saved.
+    // What an assignment adds to its statement: the account free (or the table's already);
+    // and that, with the table saved.
+    static QString CondicionCuentaLibre(const QString& codigo);
     static QString CondicionAsignable(const QString& codigo);
     static QString SentenciaDesasignar(const QString& cuenta, const QString& codigo);
     static QString SentenciaGrabada(const QString& codigo);
