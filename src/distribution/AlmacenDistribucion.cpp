@@ -414,7 +414,20 @@ AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo)
 }
 
 namespace {
-QSet<QString> columnaEnMayusculas(DB_Dll& db, const QString& sentencia);
+// The first column of every row, trimmed and in capitals.
+QSet<QString> columnaEnMayusculas(DB_Dll& db, const QString& sentencia)
+{
+    QSet<QString> valores;
+    ado::Recordset rs;
+    QString s = sentencia;
+    db.AbrirRecordset(s, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (rs.State() != ado::adStateOpen)
+        return valores;
+    for (; !rs.EOF_(); rs.MoveNext())
+        valores.insert(suite::TextoVariant(rs.Fields(0).Value()).trimmed().toUpper());
+    db.CierraRecordset(&rs);
+    return valores;
+}
 
 // The table code an account holds now, trimmed; empty when none.
 QString tablaDeCuenta(DB_Dll& db, const QString& cuenta)
@@ -534,23 +547,6 @@ std::vector<planilla::TablaPlanilla> AlmacenDistribucion::TablasParaPlanilla(con
     db_.CierraRecordset(&rs);
     return tablas;
 }
-
-namespace {
-// The first column of every row, trimmed and in capitals.
-QSet<QString> columnaEnMayusculas(DB_Dll& db, const QString& sentencia)
-{
-    QSet<QString> valores;
-    ado::Recordset rs;
-    QString s = sentencia;
-    db.AbrirRecordset(s, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    if (rs.State() != ado::adStateOpen)
-        return valores;
-    for (; !rs.EOF_(); rs.MoveNext())
-        valores.insert(suite::TextoVariant(rs.Fields(0).Value()).trimmed().toUpper());
-    db.CierraRecordset(&rs);
-    return valores;
-}
-} // namespace
 
 QSet<QString> AlmacenDistribucion::Centros() { return columnaEnMayusculas(db_, QStringLiteral("SELECT CODIGO FROM TA_CCOSTO")); }
 
