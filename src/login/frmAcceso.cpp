@@ -342,7 +342,7 @@ void frmAcceso::Form_Load()
     AplicarEstilo(this);
 }
 
-void frmAcceso::llenarlist()
+void frmAcceso::llenarlist(const QString& registrada)
 {
     suite::Rutina r([](const ErrorRT& e) { return AvisoError(e, std::nullopt, QStringLiteral("FormLoad")); });
     if (!ExisteArchivoBases()) {
@@ -359,6 +359,14 @@ void frmAcceso::llenarlist()
     });
     if (r.abandonada())
         return;
+    if (!registrada.isEmpty()) {
+        const QList<QListWidgetItem*> es = lstBases->findItems(registrada.trimmed(), Qt::MatchExactly);
+        if (!es.isEmpty()) {
+            const QSignalBlocker quieto(lstBases);
+            lstBases->setCurrentItem(es.first());
+            return;
+        }
+    }
     if (lstBases->count() > 0)
         lstBases->setCurrentRow(0); // shows it in the boxes
 }
@@ -480,9 +488,10 @@ void frmAcceso::CmdRegistrar_Click()
 
     bool terminar = false;
     QString servidor;
+    QString nombre;
     suite::Rutina r(preguntar);
     r([&] {
-        const QString nombre = NombreRegistro(Valor(TxtDbName), Valor(TxtServidor));
+        nombre = NombreRegistro(Valor(TxtDbName), Valor(TxtServidor));
         servidor_.clear();
         DatosBase(nombre);
         if (!servidor_.trimmed().isEmpty()) {
@@ -496,7 +505,12 @@ void frmAcceso::CmdRegistrar_Click()
         servidor = ServidorConPuerto();
         const QString base = Valor(TxtDbName);
         bool oracle = false;
-        if (ExisteBaseDeDatos(servidor, base.toUpper(), base.toUpper(), base.toUpper(), DB_Dll::pSQLOLEDB)) {
+        // Login and password the database's name, upper-cased; then as typed, as Conectar
+        // sends it (a server whose passwords tell case apart, a name made in lower case).
+        const auto porConvencion = [&](const QString& b) {
+            return ExisteBaseDeDatos(servidor, b, b, b, DB_Dll::pSQLOLEDB);
+        };
+        if (porConvencion(base.toUpper()) || (base != base.toUpper() && porConvencion(base))) {
             AgregaBase(nombre, base, base, base, servidor, extra_, oracle);
             return;
         }
@@ -531,7 +545,7 @@ void frmAcceso::CmdRegistrar_Click()
         const QString linea = QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") + gDB.gDBName + u';';
         if (!QProcess::startDetached(odbc, {linea}, CarpetaAplicacion()))
             suite::Lanzar(53, QStringLiteral("No se pudo iniciar ") + QDir::toNativeSeparators(odbc));
-    })([&] { gDB.gCnn.Close(); })([&] { llenarlist(); });
+    })([&] { gDB.gCnn.Close(); })([&] { llenarlist(nombre); });
 }
 
 bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto)
@@ -601,6 +615,28 @@ void frmAcceso::CmdLineaComando_Click()
 
 // ---- The login prompt -------------------------------------------------------------------
 
+// The boxes show the connection given (the one that failed). With none given, the first
+// registered one stays in them. The list's highlight and the port box follow the boxes:
+// a port left from an entry not shown would reach the connection unseen.
+void frmAcceso::prellenar(const DatosAcceso& inicial)
+{
+    CboPlataformaDB->setCurrentIndex(0);
+    if (inicial.base.trimmed().isEmpty() && inicial.servidor.trimmed().isEmpty() && inicial.usuario.isEmpty()
+        && inicial.clave.isEmpty())
+        return;
+    TxtDbName->setText(inicial.base);
+    TxtServidor->setText(inicial.servidor);
+    TxtUserId->setText(inicial.usuario);
+    TxtUserPassword->setText(inicial.clave);
+    // Only the highlight goes: with no current row the list would take the first again, and
+    // fill the boxes with it, as soon as it got the focus.
+    const QListWidgetItem* resaltada = lstBases->currentItem();
+    if (resaltada && resaltada->text().trimmed() != NombreRegistro(Valor(TxtDbName), Valor(TxtServidor))) {
+        lstBases->clearSelection();
+        TxtPuerto->clear();
+    }
+}
+
 std::optional<DatosAcceso> PromptFrmAcceso::Pedir(const DatosAcceso& inicial)
 {
     // One login form at a time: a retry asked from inside the open one (its registration
@@ -614,11 +650,7 @@ std::optional<DatosAcceso> PromptFrmAcceso::Pedir(const DatosAcceso& inicial)
     abierto = &form;
     const auto soltar = qScopeGuard([] { abierto = nullptr; });
     form.Form_Load();
-    form.TxtDbName->setText(inicial.base);
-    form.TxtServidor->setText(inicial.servidor);
-    form.TxtUserId->setText(inicial.usuario);
-    form.TxtUserPassword->setText(inicial.clave);
-    form.CboPlataformaDB->setCurrentIndex(0);
+    form.prellenar(inicial);
     form.exec();
     if (!form.Aceptar)
         return std::nullopt;

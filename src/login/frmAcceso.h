@@ -49,7 +49,9 @@ public:
 
     // ---- Events and procedures ------------------------------------------------------------
     void Form_Load();
-    void llenarlist();
+    // Fills the list from BASES.TXT and selects its first entry; `registrada`, when listed,
+    // is highlighted instead, the boxes left as they are (they show it: Registrar).
+    void llenarlist(const QString& registrada = {});
     void DatosBase(const QString& Nombre);
     void AsignarDatosBase();
     void MensajeInicial(QLineEdit* ObjTxt);
@@ -85,6 +87,7 @@ private:
     void disponer(QFrame* cabecera);
     void conectar();
     void pintarSugerencia(QLineEdit* caja);
+    void prellenar(const DatosAcceso& inicial);
 
     // The current connection (loaded from BASES.TXT or typed).
     QString usuario_;

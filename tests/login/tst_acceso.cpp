@@ -201,6 +201,7 @@ private Q_SLOTS:
     void sugerenciasYEnter();
     void conectar_data();
     void conectar();
+    void loQueMuestra();
     void unFormularioALaVez();
     void puertoHastaElControlador_data();
     void puertoHastaElControlador();
@@ -478,6 +479,40 @@ void TstAcceso::conectar()
     QCOMPARE(p.leer(p.bases()), registrada ? "OTRA / DEMO,OTRA,OTRA,OTRA,DEMO\r\n" + linea : linea);
 }
 
+void TstAcceso::loQueMuestra()
+{
+    // The form opens on the connection that failed; the list's highlight and the port box
+    // follow the boxes (an entry's port, highlighted but not shown, reached the connection).
+    // Given nothing, it opens on the first registered connection, with its port.
+    Puesto p;
+    p.escribirBases("PG / PGW,PG,PG," + suite::CodificaTexto(QStringLiteral("PG")).toLatin1()
+                    + ",PGW:25482\r\nEMPRESA_DEMO / DEMO,EMPRESA_DEMO,EMPRESA_DEMO,x,DEMO\r\n");
+    PromptFrmAcceso prompt;
+    QStringList visto; // database, server, port, highlighted entry
+    const auto mirar = [&](frmAcceso& f) {
+        f.lstBases->setFocus(); // a list without a current row would take the first one here
+        QCoreApplication::processEvents();
+        const QList<QListWidgetItem*> resaltadas = f.lstBases->selectedItems();
+        visto = {frmAcceso::Valor(f.TxtDbName), frmAcceso::Valor(f.TxtServidor), f.TxtPuerto->text(),
+                 resaltadas.isEmpty() ? QString() : resaltadas.first()->text()};
+    };
+    DatosAcceso fallida;
+    fallida.base = QStringLiteral("NO_EXISTE");
+    fallida.servidor = QStringLiteral("DEMO");
+    fallida.usuario = QStringLiteral("ANA");
+    alAbrir(mirar);
+    QVERIFY(!prompt.Pedir(fallida));
+    QCOMPARE(visto, (QStringList{"NO_EXISTE", "DEMO", "", ""}));
+    fallida.base = QStringLiteral("PG");
+    fallida.servidor = QStringLiteral("PGW");
+    alAbrir(mirar);
+    QVERIFY(!prompt.Pedir(fallida));
+    QCOMPARE(visto, (QStringList{"PG", "PGW", "25482", "PG / PGW"}));
+    alAbrir(mirar);
+    QVERIFY(!prompt.Pedir(DatosAcceso{}));
+    QCOMPARE(visto, (QStringList{"PG", "PGW", "25482", "PG / PGW"}));
+}
+
 void TstAcceso::unFormularioALaVez()
 {
     // No BASES.TXT and a database that cannot be opened: Conectar tries to register it, the
@@ -591,6 +626,8 @@ void TstAcceso::registrar_data()
         + suite::CodificaTexto(QStringLiteral("empresa_demo")).toLatin1() + ",demo\r\n";
     QTest::newRow("nueva, con blancos") << QByteArray() << QStringList{"  empresa_demo ", " demo ", " ana ", "x"}
                                         << QList<int>{} << QString() << demo;
+    QTest::newRow("nueva tras otra") << QByteArray("OTRA / DEMO,OTRA,OTRA,OTRA,DEMO\r\n")
+                                     << QStringList{"empresa_demo", "demo", "ana", "x"} << QList<int>{} << QString() << demo;
     QTest::newRow("ya existe, otro puerto") << demo << QStringList{"Empresa_Demo", "DEMO:1444", "ana", "x"}
                                             << QList<int>{suite::vbOK}
                                             << QStringLiteral("La conexion que intenta registrar ya existe ") << QByteArray();
@@ -648,8 +685,13 @@ void TstAcceso::registrar()
                                                        : archivo + agregado);
     QCOMPARE(gDB.gCnn.State(), int(ado::adStateClosed));
     if (!agregado.isEmpty()) {
-        QCOMPARE((QStringList{f.TxtDbName->text(), f.TxtServidor->text()}), (QStringList{"empresa_demo", "demo"}));
-        QCOMPARE(textos(f.lstBases), QStringList{"EMPRESA_DEMO / DEMO"});
+        // The form goes on showing what was registered, highlighted in the list (not the
+        // list's first entry, which Conectar would then have opened).
+        QCOMPARE((QStringList{f.TxtDbName->text(), f.TxtServidor->text(), f.TxtUserId->text()}),
+                 (QStringList{"empresa_demo", "demo", "ana"}));
+        QCOMPARE(textos(f.lstBases).last(), QStringLiteral("EMPRESA_DEMO / DEMO"));
+        QVERIFY(f.lstBases->currentItem());
+        QCOMPARE(f.lstBases->currentItem()->text(), QStringLiteral("EMPRESA_DEMO / DEMO"));
         QCOMPARE(gDB.gDBName, QString()); // the test connection leaves gDB's values alone
         QTRY_COMPARE(p.leer(odbc + QStringLiteral(".args")), QByteArray("Server=demo;DB=;"));
     } else if (QTest::currentDataTag() == QByteArray("inalcanzable")) {
