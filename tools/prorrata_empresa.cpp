@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 #include <iostream>
@@ -129,19 +131,48 @@ std::optional<int> leerOpciones(const QStringList& args, Opciones& o)
             o.postgresql = v;
         else if (a == QLatin1String("--registro"))
             o.registro = QFileInfo(v).absoluteFilePath();
-        else if (a == QLatin1String("--cuentas"))
-            o.t.cuentas = v.toInt(&ok);
-        else if (a == QLatin1String("--centros"))
-            o.t.centros = v.toInt(&ok);
+        else if (a == QLatin1String("--cuentas") || a == QLatin1String("--centros")) {
+            const int n = v.toInt(&ok);
+            ok = ok && n >= 0;
+            (a == QLatin1String("--cuentas") ? o.t.cuentas : o.t.centros) = n;
+        }
         else
             o.consultas = v;
         if (!ok)
-            return usoIncorrecto(QStringLiteral("%1 espera un número: %2").arg(a, v));
+            return usoIncorrecto(QStringLiteral("%1 espera un número no negativo: %2").arg(a, v));
     }
     if (o.servidor.contains(u'[') || o.servidor.contains(u']') || o.servidor.trimmed().isEmpty())
         return usoIncorrecto(QStringLiteral("nombre de servidor no válido: %1").arg(o.servidor));
     return std::nullopt;
 }
+
+// The registry as it was before the company's server was written in it, put back when the
+// company could not be made: a server is listed only once something was made on it.
+class RegistroPrevio {
+public:
+    explicit RegistroPrevio(const QString& ruta) : ruta_(ruta)
+    {
+        QFile f(ruta);
+        existia_ = f.open(QIODevice::ReadOnly);
+        if (existia_)
+            contenido_ = f.readAll();
+    }
+    void restaurar() const
+    {
+        if (!existia_) {
+            QFile::remove(ruta_);
+            return;
+        }
+        QSaveFile f(ruta_);
+        if (f.open(QIODevice::WriteOnly) && f.write(contenido_) == contenido_.size())
+            f.commit();
+    }
+
+private:
+    QString ruta_;
+    bool existia_ = false;
+    QByteArray contenido_;
+};
 
 } // namespace
 
@@ -192,9 +223,15 @@ int main(int argc, char** argv)
         }
         if (o.postgresql.isEmpty() && !suite::CrearCarpetaPropia(o.carpeta))
             suite::Lanzar(75, QStringLiteral("No se puede crear la carpeta %1").arg(o.carpeta), QStringLiteral("demo"));
+        const RegistroPrevio previo(o.registro);
         demo::AnotarEnRegistro(o.registro, o.servidor, demo::EntradaRegistro(o.servidor, o.carpeta));
         ado::FijarRegistroServidores(o.registro);
-        demo::CrearEmpresa(o.servidor, o.base, !o.vacia, o.reemplazar, o.t);
+        try {
+            demo::CrearEmpresa(o.servidor, o.base, !o.vacia, o.reemplazar, o.t);
+        } catch (const suite::ErrorEjecucion&) {
+            previo.restaurar();
+            throw;
+        }
         std::printf("%s %s creada en el servidor %s (%s) en %lld ms.\nRegistro de servidores: %s\n"
                     "Para abrirla: prorrata --acceso (base %s, servidor %s)\n",
                     o.vacia ? "Empresa vacía" : "Empresa de demostración", qPrintable(o.base), qPrintable(o.servidor),

@@ -212,7 +212,8 @@ const char Ayuda[] =
     "  -V, --version   muestra la versión y termina\n"
     "\n"
     "Estado de salida: 0 correcto; 1 error de la base (o un lote que deja una transacción\n"
-    "abierta, que se deshace); 2 uso incorrecto. Ver prorrata-sql(1).\n";
+    "abierta, que se deshace); 2 uso incorrecto; 3 conexión perdida y no recuperada.\n"
+    "Ver prorrata-sql(1).\n";
 // The batch: after the connection text on the command line, or else on standard input.
 QString leerLote(const QStringList& args)
 {
@@ -248,13 +249,24 @@ bool abrirBase(const QString& linea)
     return true;
 }
 
+// A batch that failed because the link went (inside a transaction, where it is not reopened
+// to run the rest outside it) ends as a lost link does anywhere else: status 3.
+void terminarSiSePerdioElEnlace()
+{
+    if (gDB.gCnn.State() != ado::adStateOpen)
+        suite::TerminarPrograma(suite::SalidaEnlacePerdido);
+}
+
 // A query: its rows to standard output.
 int ejecutarConsulta(QString& sql)
 {
     ado::Recordset rs;
     gDB.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
-    if (rs.State() != ado::adStateOpen)
-        return std::max(informarErrores(), 1);
+    if (rs.State() != ado::adStateOpen) {
+        informarErrores();
+        terminarSiSePerdioElEnlace();
+        return 1;
+    }
     imprimir(rs);
     return 0;
 }
@@ -267,6 +279,8 @@ int ejecutarLote(QString& sql)
     gDB.EjecutaConsultaSQL(sql, afectados, &rs);
     const bool sinCerrar = ado::tsql::EfectoEnTransacciones(sql).abiertas > 0;
     const int falla = informarErrores();
+    if (falla != 0)
+        terminarSiSePerdioElEnlace();
     if (sinCerrar) {
         QString deshacer = QStringLiteral("ROLLBACK TRANSACTION");
         long n = 0;
@@ -290,7 +304,7 @@ int ejecutarLote(QString& sql)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         std::fputs(Ayuda, stdout);
         return suite::SalidaNormal;
@@ -298,6 +312,12 @@ int main(int argc, char** argv)
     if (!args.isEmpty() && (args.first() == QLatin1String("--version") || args.first() == QLatin1String("-V"))) {
         std::printf("prorrata-sql %s\n", PRORRATA_VERSION);
         return suite::SalidaNormal;
+    }
+    // A connection text starts with its tokens ("@Server=...", " ; @server=..."), never with
+    // a dash: an option this program does not know is a usage error, not a connection.
+    if (!args.isEmpty() && args.first().startsWith(u'-')) {
+        std::fprintf(stderr, "prorrata-sql: opción desconocida: %s\n", qPrintable(args.first()));
+        args = {};
     }
     if (args.isEmpty()) {
         std::fprintf(stderr, "uso: prorrata-sql \"@Server=SERVIDOR; @DbName=BASE;\" [SENTENCIAS]\n"

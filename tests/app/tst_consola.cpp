@@ -35,10 +35,12 @@ private Q_SLOTS:
     void loteQueNoTermina();
     void usuario_data();
     void usuario();
+    void enlacePerdido_data();
     void enlacePerdido();
     void sinEscritura_data();
     void sinEscritura();
     void crearDemoSinClave();
+    void crearEmpresaUsoIncorrecto();
 
 private:
     struct Salida {
@@ -87,6 +89,10 @@ void TstConsola::errores()
     const auto mala = correr(e, {QStringLiteral("@Server=DEMO; @DbName=EMPRESA_DEMO;"), QStringLiteral("SELECT * FROM NO_EXISTE")});
     QCOMPARE(mala.codigo, 1);
     QVERIFY2(mala.err.contains(QStringLiteral("Error -2147217900 (nativo 208)")), qPrintable(mala.err));
+    // An option it does not know is a usage error (2), not a connection text.
+    const auto opcion = correr(e, {QStringLiteral("--desconocida"), QStringLiteral("SELECT 1")});
+    QCOMPARE(opcion.codigo, 2);
+    QVERIFY2(opcion.err.contains(QStringLiteral("opción desconocida: --desconocida")), qPrintable(opcion.err));
     const auto base = correr(e, {QStringLiteral("@Server=DEMO; @DbName=OTRA;"), QStringLiteral("SELECT 1")});
     QCOMPARE(base.codigo, 1);
     // No such database (4060), or on a server no login of that name either (18456).
@@ -193,20 +199,32 @@ void TstConsola::usuario()
     }
 }
 
+void TstConsola::enlacePerdido_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("despues");
+    QTest::newRow("sentencia suelta") << QString() << QString();
+    QTest::newRow("en una transacción") << QStringLiteral("BEGIN TRANSACTION\n") << QStringLiteral("\nCOMMIT TRANSACTION");
+}
+
 void TstConsola::enlacePerdido()
 {
     if (PeculiaridadesDelMotor().basesEnArchivos || qEnvironmentVariableIsEmpty("VL_PG_CARPETA"))
         QSKIP("hace falta el servidor PostgreSQL de prueba (VL_PG_CARPETA)");
     // The server stops while the console's save runs and does not come back: the run ends
-    // with status 3 and says why; nothing was stored.
+    // with status 3 and says why, inside a transaction too; nothing was stored.
+    QFETCH(QString, antes);
+    QFETCH(QString, despues);
     EmpresaPrueba e;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VL_SERVIDORES"), e.ruta(QStringLiteral("servidores.ini")));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PRORRATA_SQL), {QStringLiteral("@Server=DEMO; @DbName=EMPRESA_DEMO; @Usuario=ADMIN;"),
-                                           QStringLiteral("UPDATE TA_CCOSTO SET DESCRIPCION = 'Perdida' WHERE CODIGO = '11' "
-                                                          "AND (SELECT 1 FROM pg_sleep(4)) = 1")});
+                                           antes
+                                               + QStringLiteral("UPDATE TA_CCOSTO SET DESCRIPCION = 'Perdida' WHERE CODIGO = '11' "
+                                                                "AND (SELECT 1 FROM pg_sleep(4)) = 1")
+                                               + despues});
     QElapsedTimer reloj;
     reloj.start();
     while (psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query LIKE '%pg_sleep(4)%' AND pid <> pg_backend_pid()")) != u'1'
@@ -290,6 +308,34 @@ void TstConsola::crearDemoSinClave()
     QVERIFY2(err.contains(QStringLiteral("pide la clave del administrador postgres")) && err.contains(QStringLiteral("PGPASSWORD"))
                  && err.contains(QStringLiteral("fe_sendauth")),
              qPrintable(err));
+
+    // Named in a registry of its own, the server it could not create the company on is not
+    // left listed there: the registry is as it was.
+    const QByteArray otro = "[OTRO]\nMotor=SQLite\nCarpeta=/no/existe\n";
+    const QString registro = e.escribir(QStringLiteral("servidores.ini"), otro);
+    p.start(QStringLiteral(CREAR_DEMO), {QStringLiteral("--postgresql"), qEnvironmentVariable("VL_PG_PRUEBA"),
+                                         QStringLiteral("--servidor"), QStringLiteral("PGX"), QStringLiteral("--registro"), registro});
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QFile leido(registro);
+    QVERIFY(leido.open(QIODevice::ReadOnly));
+    QCOMPARE(leido.readAll(), otro);
+}
+
+void TstConsola::crearEmpresaUsoIncorrecto()
+{
+    // A count that is not a whole number of at least zero is refused before anything is made.
+    EntornoPrueba e;
+    for (const char* n : {"-5", "abc"}) {
+        QProcess p;
+        p.start(QStringLiteral(CREAR_DEMO), {QStringLiteral("--cuentas"), QString::fromLatin1(n), QStringLiteral("--registro"),
+                                             e.ruta(QStringLiteral("servidores.ini")), QStringLiteral("--carpeta"), e.ruta(QStringLiteral("datos"))});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(!QFileInfo::exists(e.ruta(QStringLiteral("servidores.ini"))));
+        QVERIFY(!QFileInfo::exists(e.ruta(QStringLiteral("datos"))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstConsola)
