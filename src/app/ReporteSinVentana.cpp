@@ -1,5 +1,6 @@
 #include "ReporteSinVentana.h"
 
+#include "distribution/AlmacenDistribucion.h"
 #include "distribution/frmProrrata.h"
 #include "report/ImpresoraReportes.h"
 #include "suite/Dialogos.h"
@@ -82,6 +83,12 @@ int ReporteSinVentana(frmProrrata& form, const PedidoSinVentana& pedido, const Q
     });
     suite::FijarDestinoReportes({pedido.pdf});
     form.Form_Load(lineaComandos);
+    // A code that names no table is a failure here, not a report saying there is nothing.
+    if (!AlmacenDistribucion().ExisteTabla(pedido.codigo)) {
+        std::fprintf(stderr, "No existe la tabla de distribución %s; el reporte no se escribió.\n",
+                     qUtf8Printable(pedido.codigo.trimmed()));
+        return 1;
+    }
     form.txtFields[0]->setText(pedido.codigo);
     const int antes = impresora.pdfEscritos();
     form.Imprimir();

@@ -44,7 +44,13 @@ void frmProrrata::Imprimir()
     r([&] { codigo = suite::FormatoCodigo(txtFields[0]->text()); })
      ([&] { filtro = FiltroSeleccion{codigo, codigo, CampoCodigo, 129, 0, QString()}; })
      ([&] { formulas = FormulasReporte(); })
-     ([&] { seleccion = ArmarSeleccion({filtro}); })
+     ([&] {
+         // A code names one table: one holding a "*" (which the selection would take for a
+         // pattern) is compared as it stands.
+         seleccion = codigo.contains(u'*') ? QStringLiteral("TrimLeft(TrimRight(") + CampoCodigo + QStringLiteral(")) = '")
+                                                 + QString(codigo.trimmed()).replace(u'\'', QStringLiteral("''")) + u'\''
+                                           : ArmarSeleccion({filtro});
+     })
      ([&] {
          suite::ImprimirReporte(NombreReporte, {}, seleccion, gDSN, formulas.value(0), formulas.value(1), formulas.value(2),
                                 formulas.value(3), QString(), QString(), QString(), QString());

@@ -82,6 +82,8 @@ void TstReportePdf::fallas_data()
     QTest::newRow("base que no existe")
         << QStringList{"--reporte", "1", "--pdf", pdf, "@Server=DEMO; @DbName=NO_EXISTE; @Usuario=ANA; orbe@ ;"}
         << "No se pudo abrir la conexión; el reporte no se escribió.";
+    QTest::newRow("tabla que no existe") << QStringList{"--reporte", "77", "--pdf", pdf, Linea}
+                                         << "No existe la tabla de distribución 77; el reporte no se escribió.";
     QTest::newRow("carpeta que no existe")
         << QStringList{"--reporte", "1", "--pdf", "no/existe/tabla.pdf", Linea} << "El reporte no se escribió en no/existe/tabla.pdf";
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -84,6 +85,8 @@ class TstEditorReporte : public QObject {
 private Q_SLOTS:
     void tablaUno();
     void codigoVacioImprimeTodas();
+    void codigoConAsterisco();
+    void conCambiosSinGrabar();
     void cuatroDecimales();
     void textosConFormas();
     void encabezados_data();
@@ -122,6 +125,43 @@ void TstEditorReporte::codigoVacioImprimeTodas()
                         "211 Ventas zona norte 60,00", "212 Ventas zona sur 40,00", "Total 100,00 %", "Cuentas asignadas (2)",
                         "Tabla 3 · Producción", "Debe completarse el 100 %: No", "32 Depósito central 33,34",
                         "Total 100,00 %", "5.3.01.001 Mantenimiento de planta", "Preparó Revisó Aprobó"});
+}
+
+void TstEditorReporte::conCambiosSinGrabar()
+{
+    // With edits not saved, F4 says that what prints is what is stored: No prints nothing,
+    // Sí prints the stored table.
+    Reporte e;
+    DialogosGuionados d;
+    e.abrir(QStringLiteral("1"));
+    e.f.txtFields[2]->setFocus();
+    e.f.txtFields[2]->end(false);
+    e.escribir(QStringLiteral(" bis"));
+    d.responder(suite::vbNo);
+    e.tecla(Qt::Key_F4);
+    QCOMPARE(d.ultimo().texto, QStringLiteral("Se imprime lo grabado: los cambios sin grabar no se incluyen.\n"
+                                              "¿Desea imprimir de todos modos?"));
+    QVERIFY(!QFileInfo::exists(e.pdf));
+    d.responder(suite::vbYes);
+    e.tecla(Qt::Key_F4);
+    QVERIFY(QFileInfo::exists(e.pdf));
+    QVERIFY(!e.texto().contains(QStringLiteral(" bis")));
+    QCOMPARE(d.pendientes(), 0);
+}
+
+void TstEditorReporte::codigoConAsterisco()
+{
+    // A table whose code holds a "*" prints alone, not as a pattern over the other codes.
+    Reporte e;
+    DialogosGuionados d;
+    e.sql(QStringLiteral("INSERT INTO MA_CUENTAS_CCDIST (CODIGO,NOMBRE,CONCEPTO,CCOSTO,PORCENTAJE,PIDECONFIRMACION) "
+                         "VALUES('  1*','Asterisco','x','11',100,0)"));
+    e.abrir(QStringLiteral("1*"));
+    e.tecla(Qt::Key_F4);
+    const QString t = e.texto();
+    QVERIFY2(t.contains(QStringLiteral("Tabla 1* · Asterisco")), qPrintable(t));
+    QVERIFY2(!t.contains(QStringLiteral("Tabla 1 ·")), qPrintable(t));
+    QVERIFY(d.vistos().isEmpty());
 }
 
 void TstEditorReporte::cuatroDecimales()
