@@ -400,17 +400,41 @@ AlmacenDistribucion::Grabado AlmacenDistribucion::Grabar(const QString& codigo, 
 
 AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo)
 {
+    QByteArray actual;
+    return Borrar(codigo, std::nullopt, actual);
+}
+
+AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo, const std::optional<QByteArray>& esperada,
+                                                         QByteArray& actual, bool preguntar)
+{
     const QString c = Codigo(codigo);
     const QString pregunta = QStringLiteral("¿Desea eliminar la Tabla de Distribución de Centros de Costos Código:") + c
         + QStringLiteral(" ?\nSe desafectarán las cuentas asignadas a dicha tabla.\nConfirma?");
-    if (suite::MsgBox(pregunta, suite::vbYesNo + suite::vbQuestion, QStringLiteral("Atención")) != suite::vbYes)
+    if (preguntar && suite::MsgBox(pregunta, suite::vbYesNo + suite::vbQuestion, QStringLiteral("Atención")) != suite::vbYes)
         return Borrado::Cancelado;
-    const MotivoGrabacion motivo{QStringLiteral("BORRAR"), {}};
-    QString lote = QStringLiteral("BEGIN TRANSACTION") + CRLF + SentenciaBloqueo(codigo) + CRLF
-        + conHistorial(codigo, &motivo, SentenciasBorrar(codigo));
+    const QString titulo = QStringLiteral("Atención");
+    QString inicio = QStringLiteral("BEGIN TRANSACTION") + CRLF + SentenciaBloqueo(codigo);
     long n = 0;
+    db_.EjecutaConsultaSQL(inicio, n);
+    if (db_.gCnn.Errors().Count() > 0) {
+        confirmar(titulo); // rolls back and shows why
+        return Borrado::Fallo;
+    }
+    // Read under the transaction's lock, as a save does.
+    const auto ahora = leerHuella(SentenciaLineasBloqueadas(codigo));
+    if (!ahora) {
+        deshacer();
+        return Borrado::Fallo;
+    }
+    if (esperada && *ahora != *esperada) {
+        deshacer();
+        actual = *ahora;
+        return Borrado::Cambiada;
+    }
+    const MotivoGrabacion motivo{QStringLiteral("BORRAR"), {}};
+    QString lote = ahora->isEmpty() ? SentenciasBorrar(codigo) : conHistorial(codigo, &motivo, SentenciasBorrar(codigo));
     db_.EjecutaConsultaSQL(lote, n);
-    return confirmar(QStringLiteral("Atención")) ? Borrado::Hecho : Borrado::Fallo;
+    return confirmar(titulo) ? Borrado::Hecho : Borrado::Fallo;
 }
 
 namespace {
@@ -501,7 +525,13 @@ AlmacenDistribucion::Desasignado AlmacenDistribucion::Desasignar(const QString& 
 QString AlmacenDistribucion::SiguienteCodigo()
 {
     constexpr int Ultimo = 9999; // four digits
-    const QSet<QString> usados = CodigosExistentes();
+    QSet<QString> usados = CodigosExistentes();
+    // A code that accounts still name (their table deleted by another program) is not free:
+    // a table made under it would take those accounts unseen.
+    for (const QString& c :
+         columnaEnMayusculas(db_, QStringLiteral("SELECT DISTINCT CC_DIST FROM MA_CUENTAS WHERE CC_DIST IS NOT NULL")))
+        if (!c.isEmpty())
+            usados.insert(Codigo(c));
     // Codes that are not numbers (a table "A'B") neither count nor stop the count.
     int64_t n = 1;
     for (const QString& usado : usados) {
@@ -549,6 +579,27 @@ std::vector<planilla::TablaPlanilla> AlmacenDistribucion::TablasParaPlanilla(con
 }
 
 QSet<QString> AlmacenDistribucion::Centros() { return columnaEnMayusculas(db_, QStringLiteral("SELECT CODIGO FROM TA_CCOSTO")); }
+
+void AlmacenDistribucion::ConservarEncabezados(std::vector<planilla::TablaPlanilla>& tablas)
+{
+    const auto callada = [](const planilla::TablaPlanilla& t) { return !t.nombreDado || !t.conceptoDado || !t.marcaDada; };
+    if (std::none_of(tablas.cbegin(), tablas.cend(), callada))
+        return;
+    QHash<QString, planilla::TablaPlanilla> grabadas;
+    for (planilla::TablaPlanilla& g : TablasParaPlanilla(QString()))
+        grabadas.insert(Codigo(g.codigo).toUpper(), std::move(g));
+    for (planilla::TablaPlanilla& t : tablas) {
+        const auto g = grabadas.constFind(Codigo(t.codigo).toUpper());
+        if (!callada(t) || g == grabadas.cend())
+            continue;
+        if (!t.nombreDado)
+            t.nombre = g->nombre;
+        if (!t.conceptoDado)
+            t.concepto = g->concepto;
+        if (!t.marcaDada)
+            t.pideConfirmacion = g->pideConfirmacion;
+    }
+}
 
 QSet<QString> AlmacenDistribucion::CodigosExistentes()
 {

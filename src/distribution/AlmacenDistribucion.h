@@ -36,7 +36,7 @@ class AlmacenDistribucion {
 public:
     explicit AlmacenDistribucion(DB_Dll& db = gDB);
 
-    enum class Borrado { Hecho, Fallo, Cancelado }; // what came of a delete
+    enum class Borrado { Hecho, Fallo, Cancelado, Cambiada }; // what came of a delete
     enum class Grabado { Hecho, Fallo, Cambiada };  // what came of a checked save
     // A load of accounts shows its progress display once it has lasted this long.
     static constexpr int DemoraProgresoMs = 100;
@@ -75,6 +75,11 @@ public:
 
     // Asks, then deletes the table and frees its accounts in one transaction.
     Borrado Borrar(const QString& codigo);
+    // The same delete, done only while the table still holds what `esperada` (a Huella)
+    // says, as the checked save; Cambiada: nothing deleted, `actual` is what it holds now.
+    // `preguntar` false: the question was answered already. A table without rows (never
+    // saved, or deleted meanwhile) leaves nothing in the history.
+    Borrado Borrar(const QString& codigo, const std::optional<QByteArray>& esperada, QByteArray& actual, bool preguntar = true);
 
     // An account is assigned only while the table exists and the account is free or already
     // the table's: another workstation may have deleted the one or taken the other since they
@@ -103,6 +108,9 @@ public:
     // Its batch, without the COMMIT: every table's lock first, then each table's lines (and
     // its version, when a motive is given and the history is on).
     QString LoteGrabarTablas(const std::vector<planilla::TablaPlanilla>& tablas, const MotivoGrabacion* motivo = nullptr) const;
+    // Tables read from a sheet that say nothing of their name, concept or flag take those of
+    // the stored table of their code, if there is one.
+    void ConservarEncabezados(std::vector<planilla::TablaPlanilla>& tablas);
 
     bool ExisteTabla(const QString& codigo);
     bool ExisteCentro(const QString& centro, ado::Recordset* rs);

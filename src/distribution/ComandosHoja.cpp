@@ -192,7 +192,7 @@ void ComandosHoja::Importar()
     }
     const QByteArray contenido = archivo.readAll();
     const QSet<QString> centros = f.almacen_.Centros();
-    const planilla::Lectura lectura =
+    planilla::Lectura lectura =
         planilla::Leer(contenido, [&](const QString& c) { return centros.contains(c.trimmed().toUpper()); });
     if (!lectura.errores.isEmpty()) {
         suite::MsgBox(planilla::MensajeErrores(lectura.errores), suite::vbExclamation, QStringLiteral("Aviso al Operador"));
@@ -217,6 +217,8 @@ void ComandosHoja::Importar()
     pregunta += QStringLiteral("\n") + titulo("¿Confirma?");
     if (suite::MsgBox(pregunta, suite::vbYesNo + suite::vbQuestion, titulo("Atención")) != suite::vbYes)
         return;
+    if (!reemplazadas.isEmpty())
+        f.almacen_.ConservarEncabezados(lectura.tablas);
     if (f.almacen_.GrabarTablas(lectura.tablas, {QStringLiteral("IMPORTAR"), titulo("planilla ") + QFileInfo(ruta).fileName()}))
         suite::MsgBox(titulo("Se importaron ") + cuantas + QStringLiteral("."), suite::vbInformation, QStringLiteral("Aviso al Usuario"));
 }

@@ -447,6 +447,9 @@ private:
                         + QStringLiteral(" tiene otro valor de PIDECONFIRMACION en la fila %1.").arg(e.filaMarca);
             }
         }
+        t.nombreDado = e.filaNombre != 0;
+        t.conceptoDado = e.filaConcepto != 0;
+        t.marcaDada = e.filaMarca != 0;
         if (!k.centro.isEmpty()) {
             const QString claveCentro = k.centro.toUpper();
             if (const auto otra = e.centros.constFind(claveCentro); otra != e.centros.cend())

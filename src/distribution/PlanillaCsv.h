@@ -28,6 +28,11 @@ struct TablaPlanilla {
     bool pideConfirmacion = false;
     std::vector<LineaPlanilla> lineas;
     int fila = 0; // row of its first line
+    // Read from a file: whether some row of the table gave a name, a concept, a flag (a
+    // column missing or left blank says nothing of them).
+    bool nombreDado = false;
+    bool conceptoDado = false;
+    bool marcaDada = false;
 };
 
 // Column titles, in the order they are written.

@@ -139,6 +139,11 @@ void frmProrrata::construir()
     setTabOrder(txtFields[2], txtFields[1]);
     setTabOrder(txtFields[1], ChkPideConf);
     setTabOrder(ChkPideConf, SSTab1);
+    // The account page: the account, then what acts on it.
+    setTabOrder(txtFields[3], cmdAgregar);
+    setTabOrder(cmdAgregar, cmdQuitar);
+    setTabOrder(cmdQuitar, chkMultiple);
+    setTabOrder(chkMultiple, ListView1);
     resize(800, 620); // the bar's twelve items in one row (64 pixels each)
 }
 
@@ -272,6 +277,10 @@ bool frmProrrata::abandonarCambios()
 void frmProrrata::error(const QString& mensaje)
 {
     HayError = true;
+    // A message speaks of what the form shows: one held from painting (several accounts
+    // checked in a row) is painted under it, the refused value in its field.
+    if (!updatesEnabled())
+        setUpdatesEnabled(true);
     suite::MsgBox(mensaje, suite::vbExclamation, QStringLiteral("Aviso al Operador"));
 }
 
@@ -337,6 +346,13 @@ void frmProrrata::Comando(QString texto)
         } else if (clave == QLatin1String("VERIFICAR")) {
             revision_->Verificar();
         } else if (clave == QLatin1String("REPORTE")) {
+            // The report reads the database: edits not saved are not in it, as the sheet says.
+            if (HayCambios()
+                && suite::MsgBox(titulo("Se imprime lo grabado: los cambios sin grabar no se incluyen.") + QStringLiteral("\n")
+                                     + titulo("¿Desea imprimir de todos modos?"),
+                                 suite::vbYesNo + suite::vbQuestion, titulo("Atención"))
+                    != suite::vbYes)
+                return;
             Imprimir();
         } else if (clave == QLatin1String("CERRAR")) {
             close();
@@ -605,15 +621,40 @@ void frmProrrata::Grabar()
     }
 }
 
+// A delete, like a save, expects the table as it was opened: what another workstation saved
+// meanwhile is deleted only when the user says so (one deleted meanwhile is deleted again:
+// accounts that still name it are freed).
 AlmacenDistribucion::Borrado frmProrrata::Borrar()
 {
-    const auto r = almacen_.Borrar(txtFields[0]->text());
-    switch (r) {
-    case AlmacenDistribucion::Borrado::Hecho: HayError = false; break;
-    case AlmacenDistribucion::Borrado::Fallo: HayError = true; break;
-    case AlmacenDistribucion::Borrado::Cancelado: break;
+    const QString codigo = Codigo();
+    QByteArray esperada = codigo == codigoAbierto_ && !abiertaNueva_ ? huellaCargada_ : QByteArray();
+    bool preguntar = true;
+    for (;;) {
+        QByteArray actual;
+        const auto r = almacen_.Borrar(txtFields[0]->text(), esperada, actual, preguntar);
+        switch (r) {
+        case AlmacenDistribucion::Borrado::Hecho: HayError = false; return r;
+        case AlmacenDistribucion::Borrado::Fallo: HayError = true; return r;
+        case AlmacenDistribucion::Borrado::Cancelado: return r;
+        case AlmacenDistribucion::Borrado::Cambiada: break;
+        }
+        preguntar = false;
+        if (!actual.isEmpty()) {
+            const QString pregunta = (esperada.isEmpty()
+                                          ? titulo("Otro puesto grabó una tabla de distribución con el Código: ") + codigo.trimmed()
+                                                + titulo(" mientras usted la editaba.")
+                                          : titulo("La tabla fue modificada en otro puesto mientras usted la editaba (Código: ")
+                                                + codigo.trimmed() + QStringLiteral(")."))
+                + QStringLiteral("\n") + titulo("Si la elimina, se perderá lo que grabó el otro puesto.") + QStringLiteral("\n")
+                + titulo("¿Desea eliminarla de todos modos?");
+            if (suite::MsgBox(pregunta, suite::vbYesNo + suite::vbExclamation + suite::vbDefaultButton2, titulo("Atención"))
+                != suite::vbYes) {
+                HayError = true;
+                return AlmacenDistribucion::Borrado::Fallo;
+            }
+        }
+        esperada = actual; // what the user has now agreed to delete, and nothing newer
     }
-    return r;
 }
 
 // ---- Grid -----------------------------------------------------------------------------

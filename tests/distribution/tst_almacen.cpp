@@ -48,8 +48,10 @@ private Q_SLOTS:
     void sinEscritura();
     void dosPuestos();
     void grabarConHuella();
+    void borrarConHuella();
     void cuentasEntrePuestos();
     void siguienteCodigo();
+    void importarSinEncabezado();
     void mientrasOtroPuestoEscribe_data();
     void mientrasOtroPuestoEscribe();
     void init();
@@ -522,6 +524,38 @@ void TstAlmacen::siguienteCodigo()
     QVERIFY(a.Grabar("A'B", "Letras", "", false, {{"11", "100"}}));
     QCOMPARE(a.SiguienteCodigo(), antes);
     QCOMPARE(antes, QStringLiteral("8"));
+    // Nor is a code that accounts still name, its table gone (deleted by another program).
+    gDB.gCnn.Execute(QStringLiteral("UPDATE MA_CUENTAS SET CC_DIST='   8' WHERE Codigo='5.2.01.001'"));
+    QCOMPARE(a.SiguienteCodigo(), QStringLiteral("9"));
+}
+
+// A sheet without the name, concept and flag columns (or with them blank for a table)
+// replaces the lines of a stored table and keeps its header; a new table has none.
+void TstAlmacen::importarSinEncabezado()
+{
+    GDBPrueba g;
+    SinDialogos sin;
+    AlmacenDistribucion a;
+    QVERIFY(a.Grabar("2", "Comercial", "Ventas", true, {{"211", "60"}, {"212", "40"}}));
+    QVERIFY(a.Grabar("3", "Producción", "Planta", true, {{"311", "100"}}));
+    planilla::Lectura l = planilla::Leer("CODIGO;NOMBRE;CCOSTO;PORCENTAJE\n2;;211;70\n2;;212;30\n3;Nuevo;311;100\n44;;11;100\n",
+                                         [](const QString&) { return true; });
+    QVERIFY2(l.errores.isEmpty(), qPrintable(l.errores.join(u'\n')));
+    a.ConservarEncabezados(l.tablas);
+    QVERIFY(a.GrabarTablas(l.tablas));
+    const auto encabezados = [](const char* codigo) {
+        ado::Recordset rs = gDB.gCnn.Execute(QStringLiteral("SELECT NOMBRE,CONCEPTO,PIDECONFIRMACION FROM MA_CUENTAS_CCDIST WHERE CODIGO='%1' ORDER BY ID")
+                                                 .arg(AlmacenDistribucion::Codigo(QLatin1String(codigo))));
+        QStringList r;
+        for (; !rs.EOF_(); rs.MoveNext())
+            r << rs.Fields(0).Value().toString() + u'|' + rs.Fields(1).Value().toString() + u'|'
+                    + QString::number(rs.Fields(2).Value().toInt());
+        return r.join(u' ');
+    };
+    QCOMPARE(encabezados("2"), QStringLiteral("Comercial|Ventas|1 Comercial|Ventas|1"));
+    QCOMPARE(encabezados("3"), QStringLiteral("Nuevo|Planta|1"));
+    QCOMPARE(encabezados("44"), QStringLiteral("||0"));
+    QCOMPARE(lineasDe("2").section(u' ', 0, 0).section(u'=', 0, 0), QStringLiteral("211"));
 }
 
 // A save that expects the table as it was loaded writes nothing when another workstation
@@ -559,6 +593,33 @@ void TstAlmacen::grabarConHuella()
     QCOMPARE(aqui.Grabar("8", "Nuestra", "", false, nuestras, QByteArray(), actual), AlmacenDistribucion::Grabado::Cambiada);
     QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS_CCDIST WHERE CODIGO='   8' AND NOMBRE='Ocho'")), 1);
     QCOMPARE(d.vistos().size(), 0);
+}
+
+// A delete that expects the table as loaded deletes nothing, and frees no account, when
+// another workstation saved it meanwhile; agreeing to what is there now, it goes through.
+void TstAlmacen::borrarConHuella()
+{
+    GDBPrueba g;
+    DialogosGuionados d;
+    DB_Dll otro;
+    abrirPuesto(otro);
+    AlmacenDistribucion aqui, alla(otro);
+    const QByteArray cargada = aqui.Cargar("3").huella;
+    const int cuentas = valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CC_DIST='   3'"));
+    QVERIFY(cuentas > 0);
+    QVERIFY(alla.Grabar("3", "De allá", "", false, {{"311", "100"}}));
+    const QString deAlla = lineasDe("3");
+    QByteArray actual;
+    d.responder(suite::vbYes);
+    QCOMPARE(aqui.Borrar("3", cargada, actual), AlmacenDistribucion::Borrado::Cambiada);
+    QCOMPARE(actual, alla.Huella("3"));
+    QCOMPARE(lineasDe("3"), deAlla);
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CC_DIST='   3'")), cuentas);
+    QByteArray despues;
+    QCOMPARE(aqui.Borrar("3", actual, despues, false), AlmacenDistribucion::Borrado::Hecho);
+    QCOMPARE(lineasDe("3"), QString());
+    QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE CC_DIST='   3'")), 0);
+    QCOMPARE(d.vistos().size(), 1);
 }
 
 void TstAlmacen::mientrasOtroPuestoEscribe_data()

@@ -657,8 +657,14 @@ void TstEditor::teclado()
     e.f.chkMultiple->setFocus();
     e.tecla(Qt::Key_Return);
     QVERIFY(e.f.chkMultiple->isChecked());
-    e.f.txtFields[3]->setText(QStringLiteral("5.1.01.006"));
-    e.f.cmdAgregar->setFocus();
+    // Enter in the account field checks it and moves on to Agregar (not back to the code,
+    // where a second Enter reloaded the table and dropped the account); Enter there adds it.
+    e.f.txtFields[3]->setFocus();
+    e.escribir(QStringLiteral("5.1.01.006"));
+    e.tecla(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), e.f.cmdAgregar);
+    QCOMPARE(e.f.lblCuenta->text(),
+             EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo = '5.1.01.006'")).toString());
     e.tecla(Qt::Key_Return);
     QCOMPARE(e.f.mdlCuentas->rowCount(), 4);
     QCOMPARE(EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo = '5.1.01.006'")).toString(),

@@ -144,7 +144,14 @@ void TstEditorConsultas::variasCuentas()
     e.f.SSTab1->setCurrentIndex(1);
     e.f.chkMultiple->setChecked(true);
     e.f.txtFields[3]->setFocus();
-    d.responder(suite::vbOK); // 5.2.01.002 belongs to table 2
+    // 5.2.01.002 belongs to table 2: the message shows over the form as it is, the refused
+    // account in the field (the form is not held from painting while a message is up).
+    bool pintable = false;
+    QString enCampo;
+    d.responder(suite::vbOK, [&] {
+        pintable = e.f.updatesEnabled();
+        enCampo = e.f.txtFields[3]->text();
+    });
     e.alAbrir([](Lib_FrmCons3& d) {
         for (const char* t : {"sueldos a", "rod", "caja en", "fletes"}) {
             buscarEnCaja(d, 1, QString::fromUtf8(t));
@@ -156,6 +163,8 @@ void TstEditorConsultas::variasCuentas()
     QTest::keyClick(e.foco(), Qt::Key_F5);
     QVERIFY(e.visto);
     QCOMPARE(d.ultimo().texto, QStringLiteral("La cuenta seleccionada está asignada a la tabla de distribución Código:    2"));
+    QVERIFY(pintable);
+    QCOMPARE(enCampo, QStringLiteral("5.2.01.002"));
     QCOMPARE(e.asignadas(), QStringList({"1.1.01.001", "1.2.01.001", "2.1.01.002", "5.1.01.003", "5.1.01.004", "5.1.01.005"}));
     QCOMPARE(EmpresaPrueba::valor(gDB.gCnn, QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE Codigo = '2.1.01.002'")).toString(),
              QStringLiteral("   1"));

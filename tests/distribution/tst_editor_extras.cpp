@@ -99,6 +99,7 @@ private Q_SLOTS:
     void importarConErrores();
     void otroPuesto_data();
     void otroPuesto();
+    void borrarTrasOtroPuesto();
 };
 
 void TstEditorExtras::reparto()
@@ -372,6 +373,40 @@ void TstEditorExtras::otroPuesto()
     QCOMPARE(Editor::lineas(QStringLiteral("3")), tabla3);
     // Declined, the form keeps the edits; saved, it is reset.
     QCOMPARE(e.editando(), respuesta == suite::vbNo);
+}
+
+void TstEditorExtras::borrarTrasOtroPuesto()
+{
+    // Deleting a table another workstation saved since it was opened asks first (No keeps
+    // the other's lines and the form); one deleted meanwhile is deleted again without asking.
+    Editor e;
+    DialogosGuionados d;
+    const auto db = e.otroPuesto();
+    e.abrir(QStringLiteral("3"));
+    QVERIFY(AlmacenDistribucion(*db).Grabar(QStringLiteral("3"), QStringLiteral("Otro puesto"), QString(), false,
+                                            {{QStringLiteral("32"), QStringLiteral("100")}}));
+    d.responder(suite::vbYes).responder(suite::vbNo);
+    e.tecla(Qt::Key_F10);
+    QVERIFY2(d.ultimo().texto.startsWith(QStringLiteral("La tabla fue modificada en otro puesto mientras usted la editaba (Código: 3).\n"
+                                                        "Si la elimina, se perderá lo que grabó el otro puesto.")),
+             qPrintable(d.ultimo().texto));
+    QCOMPARE(Editor::lineas(QStringLiteral("3")), QStringLiteral("32=100"));
+    QVERIFY(e.editando());
+    d.responder(suite::vbYes).responder(suite::vbYes);
+    e.tecla(Qt::Key_F10);
+    QCOMPARE(Editor::lineas(QStringLiteral("3")), QString());
+    QVERIFY(!e.editando());
+
+    e.abrir(QStringLiteral("2"));
+    QString s = AlmacenDistribucion::LoteBorrar(QStringLiteral("2")) + QStringLiteral("\r\nCOMMIT TRANSACTION");
+    long n = 0;
+    db->EjecutaConsultaSQL(s, n);
+    const qsizetype vistos = d.vistos().size();
+    d.responder(suite::vbYes);
+    e.tecla(Qt::Key_F10);
+    QCOMPARE(d.vistos().size(), vistos + 1); // only the delete's own question
+    QVERIFY(!e.editando());
+    QCOMPARE(d.pendientes(), 0);
 }
 
 QTEST_MAIN(TstEditorExtras)

@@ -117,6 +117,8 @@ void TstHistorial::nadaSinEscritura()
     QCOMPARE(a.Grabar("1", "n", "c", true, {{"11", "100"}}, QByteArray("otra"), actual), AlmacenDistribucion::Grabado::Cambiada);
     d.responder(suite::vbNo);
     QCOMPARE(a.Borrar("1"), AlmacenDistribucion::Borrado::Cancelado);
+    d.responder(suite::vbYes); // a table never saved: nothing was there to delete
+    QCOMPARE(a.Borrar("88"), AlmacenDistribucion::Borrado::Hecho);
     d.responder(suite::vbOK);
     QVERIFY(!a.GrabarTablas({{"7", QString(61, u'x'), "", false, {{"11", suite::Moneda::desdeEntero(100), 2}}, 2}}));
     QVERIFY(sin.Grabar("1", "n", "c", true, {{"11", "100"}}));
