@@ -77,6 +77,14 @@ int main(int argc, char** argv)
         }
     }
     PrepararSinVentana(argc, argv);
+    // Without a display Qt would abort in its own words; the program says it in its own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("prorrata: no hay pantalla donde abrir la ventana (DISPLAY y WAYLAND_DISPLAY están vacías).\n"
+                   "Sin ventana solo se escribe un reporte: prorrata --reporte CODIGO --pdf ARCHIVO ...\n",
+                   stderr);
+        return suite::SalidaSinConexion;
+    }
     // Fontconfig reads the environment as it loads, and Qt's platform connection takes the
     // launcher's start-up token out of it while it starts: with a token, after the application.
     const bool conToken = qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID") || qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");

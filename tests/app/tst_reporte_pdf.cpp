@@ -33,6 +33,7 @@ Salida correr(const EmpresaPrueba& e, const QStringList& args, const std::option
     env.insert(QStringLiteral("VL_CARPETA_INI"), e.carpeta());
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program needs no display of its own
     env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PRORRATA), args);
     if (!p.waitForFinished(30000))
@@ -82,6 +83,7 @@ void TstReportePdf::fallas_data()
     QTest::newRow("base que no existe")
         << QStringList{"--reporte", "1", "--pdf", pdf, "@Server=DEMO; @DbName=NO_EXISTE; @Usuario=ANA; orbe@ ;"}
         << "No se pudo abrir la conexión; el reporte no se escribió.";
+    QTest::newRow("sin pantalla ni --reporte") << QStringList{Linea} << "no hay pantalla donde abrir la ventana";
     QTest::newRow("tabla que no existe") << QStringList{"--reporte", "77", "--pdf", pdf, Linea}
                                          << "No existe la tabla de distribución 77; el reporte no se escribió.";
     QTest::newRow("carpeta que no existe")
