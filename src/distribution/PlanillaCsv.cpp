@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 
 namespace planilla {
@@ -18,6 +19,13 @@ const QString CRLF = QStringLiteral("\r\n");
 const QChar Marca = QChar(0xFEFF);
 
 QString fila(int n) { return QStringLiteral("Fila %1: ").arg(n); }
+// The row an error names ("Fila N: ..."); 0 for one about the whole file.
+int filaDe(const QString& error)
+{
+    if (!error.startsWith(QLatin1String("Fila ")))
+        return 0;
+    return error.mid(5, error.indexOf(u':') - 5).toInt();
+}
 QString entreComillas(const QString& t) { return QStringLiteral("«") + t + QStringLiteral("»"); }
 
 // A text that a spreadsheet would take for a formula (=, +, -, @ first) goes out with an
@@ -330,6 +338,9 @@ public:
         }
         if (r_.errores.isEmpty() && r_.filas == 0)
             r_.errores << QStringLiteral("El archivo no tiene filas con líneas de tablas (después del encabezado).");
+        // In the order of the rows they name (a table's total names its first row).
+        std::stable_sort(r_.errores.begin(), r_.errores.end(),
+                         [](const QString& a, const QString& b) { return filaDe(a) < filaDe(b); });
         if (!r_.errores.isEmpty())
             r_.tablas.clear();
     }
@@ -458,14 +469,17 @@ private:
             else
                 e.centros.insert(claveCentro, reg_->fila);
         }
+        // The total is the file's, also of rows with another fault: the message names it.
+        if (k.porcentaje && *k.porcentaje >= suite::Moneda()) {
+            e.total += *k.porcentaje;
+            if (e.total > suite::Moneda::desdeEntero(100) && !e.avisadoExceso) {
+                e.avisadoExceso = true;
+                r_.errores << f_ + QStringLiteral("la tabla ") + t.codigo + QStringLiteral(" suma ") + porcentajeTexto(e.total)
+                        + QStringLiteral(" %; no puede superar el 100 %.");
+            }
+        }
         if (size_t(r_.errores.size()) != erroresAntes || !k.porcentaje)
             return;
-        e.total += *k.porcentaje;
-        if (e.total > suite::Moneda::desdeEntero(100) && !e.avisadoExceso) {
-            e.avisadoExceso = true;
-            r_.errores << f_ + QStringLiteral("la tabla ") + t.codigo + QStringLiteral(" suma ") + porcentajeTexto(e.total)
-                    + QStringLiteral(" %; no puede superar el 100 %.");
-        }
         t.lineas.push_back({k.centro, *k.porcentaje, reg_->fila});
         ++r_.filas;
     }

@@ -142,6 +142,10 @@ void TstPlanilla::errores_data()
         << QStringList{"Fila 3: la tabla 1 tiene otro nombre en la fila 2.",
                        "Fila 4: la tabla 1 tiene otro valor de PIDECONFIRMACION en la fila 2.",
                        "Fila 4: el centro de costo 11 ya figura en la tabla 1 (fila 2)."};
+    QTest::newRow("centro repetido: el total es el del archivo, los errores en orden de filas")
+        << e + QByteArray("2;H;;0;21;100\r\n7;G;;1;11;40\r\n7;G;;1;11;40\r\n")
+        << QStringList{"Fila 3: la tabla 7 no pide confirmación y suma 80,00 %; debe completar el 100 %.",
+                       "Fila 4: el centro de costo 11 ya figura en la tabla 7 (fila 3)."};
     QTest::newRow("sin pedir confirmación y por debajo del 100 %")
         << e + QByteArray("1;G;;1;11;60\r\n1;G;;1;12;30\r\n")
         << QStringList{"Fila 2: la tabla 1 no pide confirmación y suma 90,00 %; debe completar el 100 %."};
