@@ -5,6 +5,7 @@
 #include "startup/CNStuffContable.h"
 #include "suite/Dialogos.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,6 +17,27 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// A finding's row, ordered as people read codes and texts: table 7 before table 10.
+class FilaHallazgo : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& otra) const override
+    {
+        static const QCollator orden = [] {
+            QCollator c(QLocale(QLocale::Spanish));
+            c.setNumericMode(true);
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            return c;
+        }();
+        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return orden.compare(text(columna), otra.text(columna)) < 0;
+    }
+};
+
+} // namespace
 
 frmVerificar::frmVerificar(std::vector<Hallazgo> hallazgos, bool completa, QWidget* parent)
     : QDialog(parent)
@@ -41,7 +63,7 @@ frmVerificar::frmVerificar(std::vector<Hallazgo> hallazgos, bool completa, QWidg
     lstHallazgos->setAllColumnsShowFocus(true);
     lstHallazgos->setHeaderLabels(VerificacionDistribucion::Encabezado());
     for (const Hallazgo& h : hallazgos)
-        new QTreeWidgetItem(lstHallazgos, {h.problema, h.tabla, h.nombre, h.detalle});
+        new FilaHallazgo(lstHallazgos, {h.problema, h.tabla, h.nombre, h.detalle});
     lstHallazgos->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lstHallazgos->header()->setStretchLastSection(true);
     lstHallazgos->setSortingEnabled(true);

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void hallazgos_data();
     void hallazgos();
     void csvEImpresion();
+    void ordenDeTablas();
     void abrirTabla();
 };
 
@@ -124,6 +125,21 @@ void TstVerificacion::csvEImpresion()
     frmVerificar vacio({}, true);
     QCOMPARE(vacio.lblResumen->text(), QStringLiteral("No se encontraron problemas en las tablas de distribución."));
     QVERIFY(!vacio.cmdExportar->isEnabled());
+}
+
+// A click on a column title orders table codes as numbers (7 before 10), other texts after.
+void TstVerificacion::ordenDeTablas()
+{
+    std::vector<Hallazgo> h(3);
+    h[0].tabla = QStringLiteral("10");
+    h[1].tabla = QStringLiteral("A'B");
+    h[2].tabla = QStringLiteral("7");
+    frmVerificar f(h, true);
+    f.lstHallazgos->sortByColumn(1, Qt::AscendingOrder); // what a click on its title does
+    QStringList orden;
+    for (int i = 0; i < f.lstHallazgos->topLevelItemCount(); ++i)
+        orden << f.lstHallazgos->topLevelItem(i)->text(1);
+    QCOMPARE(orden, (QStringList{"7", "10", "A'B"}));
 }
 
 // F12 lists the findings; Enter on one opens its table in the editor.
