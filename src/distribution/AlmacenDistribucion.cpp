@@ -360,6 +360,22 @@ bool AlmacenDistribucion::Grabar(const QString& codigo, const QString& nombre, c
     return confirmar(QStringLiteral("ATENCIÓN"));
 }
 
+std::optional<QByteArray> AlmacenDistribucion::abrirBloqueada(const QString& codigo, const QString& titulo)
+{
+    QString inicio = QStringLiteral("BEGIN TRANSACTION") + CRLF + SentenciaBloqueo(codigo);
+    long n = 0;
+    db_.EjecutaConsultaSQL(inicio, n);
+    if (db_.gCnn.Errors().Count() > 0) {
+        confirmar(titulo); // rolls back and shows why
+        return std::nullopt;
+    }
+    // Read under the transaction's lock: no other write can slip in between this and the caller's.
+    auto ahora = leerHuella(SentenciaLineasBloqueadas(codigo));
+    if (!ahora)
+        deshacer();
+    return ahora;
+}
+
 AlmacenDistribucion::Grabado AlmacenDistribucion::Grabar(const QString& codigo, const QString& nombre, const QString& concepto,
                                                          bool pideConfirmacion, const std::vector<std::pair<QString, QString>>& lineas,
                                                          const QByteArray& esperada, QByteArray& actual,
@@ -371,25 +387,16 @@ AlmacenDistribucion::Grabado AlmacenDistribucion::Grabar(const QString& codigo, 
         return Grabado::Fallo;
     }
     const QString titulo = QStringLiteral("ATENCIÓN");
-    QString inicio = QStringLiteral("BEGIN TRANSACTION") + CRLF + SentenciaBloqueo(codigo);
-    long n = 0;
-    db_.EjecutaConsultaSQL(inicio, n);
-    if (db_.gCnn.Errors().Count() > 0) {
-        confirmar(titulo); // rolls back and shows why
+    const auto ahora = abrirBloqueada(codigo, titulo);
+    if (!ahora)
         return Grabado::Fallo;
-    }
-    // Read under the transaction's lock: no other save can slip in between this and the write.
-    const auto ahora = leerHuella(SentenciaLineasBloqueadas(codigo));
-    if (!ahora) {
-        deshacer();
-        return Grabado::Fallo;
-    }
     if (*ahora != esperada) {
         deshacer();
         actual = *ahora;
         return Grabado::Cambiada;
     }
     QString lote = conHistorial(codigo, &motivo, SentenciasGrabar(codigo, nombre, concepto, pideConfirmacion, lineas));
+    long n = 0;
     db_.EjecutaConsultaSQL(lote, n);
     const auto escrita = db_.gCnn.Errors().Count() == 0 ? leerHuella(SentenciaLineas(codigo)) : std::nullopt;
     if (!confirmar(titulo))
@@ -413,19 +420,9 @@ AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo, 
     if (preguntar && suite::MsgBox(pregunta, suite::vbYesNo + suite::vbQuestion, QStringLiteral("Atención")) != suite::vbYes)
         return Borrado::Cancelado;
     const QString titulo = QStringLiteral("Atención");
-    QString inicio = QStringLiteral("BEGIN TRANSACTION") + CRLF + SentenciaBloqueo(codigo);
-    long n = 0;
-    db_.EjecutaConsultaSQL(inicio, n);
-    if (db_.gCnn.Errors().Count() > 0) {
-        confirmar(titulo); // rolls back and shows why
+    const auto ahora = abrirBloqueada(codigo, titulo);
+    if (!ahora)
         return Borrado::Fallo;
-    }
-    // Read under the transaction's lock, as a save does.
-    const auto ahora = leerHuella(SentenciaLineasBloqueadas(codigo));
-    if (!ahora) {
-        deshacer();
-        return Borrado::Fallo;
-    }
     if (esperada && *ahora != *esperada) {
         deshacer();
         actual = *ahora;
@@ -433,6 +430,7 @@ AlmacenDistribucion::Borrado AlmacenDistribucion::Borrar(const QString& codigo, 
     }
     const MotivoGrabacion motivo{QStringLiteral("BORRAR"), {}};
     QString lote = ahora->isEmpty() ? SentenciasBorrar(codigo) : conHistorial(codigo, &motivo, SentenciasBorrar(codigo));
+    long n = 0;
     db_.EjecutaConsultaSQL(lote, n);
     return confirmar(titulo) ? Borrado::Hecho : Borrado::Fallo;
 }

@@ -160,6 +160,9 @@ private:
     bool confirmar(const QString& titulo);
     void leerDescripciones(const QString& codigo, std::vector<LineaDistribucion>& lineas);
     std::optional<QByteArray> leerHuella(const QString& sentencia);
+    // Begins a transaction holding the table's lock and reads its Huella under it; nothing
+    // (rolled back, said why) when either fails.
+    std::optional<QByteArray> abrirBloqueada(const QString& codigo, const QString& titulo);
     void deshacer();
     // The statements of a write of one table, with its version around them when the history
     // is on and a motive is given.
