@@ -326,12 +326,16 @@ public:
         anotar(c, erroresAntes);
     }
 
-    // Tables that ask for confirmation must add up to 100 %; a file needs some line.
+    // What each table's rows said of its header; tables that ask for confirmation must add up
+    // to 100 %; a file needs some line.
     void cerrar()
     {
         const suite::Moneda cien = suite::Moneda::desdeEntero(100);
         for (size_t i = 0; i < r_.tablas.size(); ++i) {
-            const TablaPlanilla& t = r_.tablas[i];
+            TablaPlanilla& t = r_.tablas[i];
+            t.nombreDado = estados_[i].filaNombre != 0;
+            t.conceptoDado = estados_[i].filaConcepto != 0;
+            t.marcaDada = estados_[i].filaMarca != 0;
             if (t.pideConfirmacion && estados_[i].total < cien && !t.lineas.empty())
                 r_.errores << fila(t.fila) + QStringLiteral("la tabla ") + t.codigo + QStringLiteral(" no pide confirmación y suma ")
                         + porcentajeTexto(estados_[i].total) + QStringLiteral(" %; debe completar el 100 %.");
@@ -458,9 +462,6 @@ private:
                         + QStringLiteral(" tiene otro valor de PIDECONFIRMACION en la fila %1.").arg(e.filaMarca);
             }
         }
-        t.nombreDado = e.filaNombre != 0;
-        t.conceptoDado = e.filaConcepto != 0;
-        t.marcaDada = e.filaMarca != 0;
         if (!k.centro.isEmpty()) {
             const QString claveCentro = k.centro.toUpper();
             if (const auto otra = e.centros.constFind(claveCentro); otra != e.centros.cend())

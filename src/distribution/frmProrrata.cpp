@@ -590,7 +590,7 @@ void frmProrrata::Grabar()
     for (int fila = 0; fila < MsFlexGrid1->rowCount(); ++fila)
         lineas.emplace_back(grilla_->celda(fila, 1), grilla_->celda(fila, 3));
     const QString codigo = Codigo();
-    QByteArray esperada = codigo == codigoAbierto_ && !abiertaNueva_ ? huellaCargada_ : QByteArray();
+    QByteArray esperada = huellaEsperada(codigo);
     for (;;) {
         QByteArray actual;
         const auto r = almacen_.Grabar(txtFields[0]->text(), txtFields[2]->text(), txtFields[1]->text(), ChkPideConf->isChecked(),
@@ -621,13 +621,20 @@ void frmProrrata::Grabar()
     }
 }
 
+// What a write of `codigo` expects the table to hold: the rows as opened, or none for a new
+// table or a code typed over the open one's.
+QByteArray frmProrrata::huellaEsperada(const QString& codigo) const
+{
+    return codigo == codigoAbierto_ && !abiertaNueva_ ? huellaCargada_ : QByteArray();
+}
+
 // A delete, like a save, expects the table as it was opened: what another workstation saved
 // meanwhile is deleted only when the user says so (one deleted meanwhile is deleted again:
 // accounts that still name it are freed).
 AlmacenDistribucion::Borrado frmProrrata::Borrar()
 {
     const QString codigo = Codigo();
-    QByteArray esperada = codigo == codigoAbierto_ && !abiertaNueva_ ? huellaCargada_ : QByteArray();
+    QByteArray esperada = huellaEsperada(codigo);
     bool preguntar = true;
     for (;;) {
         QByteArray actual;

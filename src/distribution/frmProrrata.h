@@ -150,6 +150,7 @@ private:
     bool abandonarCambios();
     QStringList instantanea() const;
     void recordarAbierta(bool nueva);
+    QByteArray huellaEsperada(const QString& codigo) const;
     bool teclaDeCampo(QLineEdit* campo, int tecla);
     bool teclaDelForm(QObject* o, QKeyEvent* k);
     void focoEntra(QObject* o);
